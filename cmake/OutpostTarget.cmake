@@ -17,3 +17,16 @@ function(outpost_collect_sources out)
   endforeach()
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
+
+# Links libraries whole: components and records register themselves from static initialisers,
+# which a normal static link would drop. Interface libraries are linked as they are.
+function(outpost_link_whole target)
+  foreach(lib IN LISTS ARGN)
+    get_target_property(lib_type ${lib} TYPE)
+    if(lib_type STREQUAL "STATIC_LIBRARY")
+      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    else()
+      target_link_libraries(${target} PRIVATE ${lib})
+    endif()
+  endforeach()
+endfunction()

@@ -56,6 +56,8 @@ class Component : public Tracked {
   virtual int ExecutionOrder() const { return 0; }
 
  protected:
+  // Overrides of OnTick, OnPhysicsTick and OnLateTick must not call these base versions: the base
+  // versions tell the world the hook is not overridden.
   virtual void OnCreate() {}
   virtual void OnActivate() {}
   virtual void OnDeactivate() {}

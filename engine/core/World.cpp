@@ -137,6 +137,7 @@ void World::OnComponentAttached(Component& c) {
     m_BatchComponents.push_back(&c);
   } else if (c.m_Object->ActiveInHierarchy()) {
     RunCreation({&c});
+    SettleIfIdle();
   }
 }
 
@@ -206,6 +207,7 @@ void World::OnActiveChanged(const std::vector<Object*>& changed) {
     }
   }
   --m_LifecycleDepth;
+  SettleIfIdle();
 }
 
 void World::OnComponentEnabledChanged(Component& c) {
@@ -214,6 +216,12 @@ void World::OnComponentEnabledChanged(Component& c) {
   if (c.m_Enabled && c.m_Object->ActiveInHierarchy() && !c.m_Activated) ActivateComponent(c);
   else if (!c.m_Enabled) DeactivateComponent(c);
   --m_LifecycleDepth;
+  SettleIfIdle();
+}
+
+void World::SettleIfIdle() {
+  // Outside a frame and outside any hook, destruction asked for by the hooks just run happens now.
+  if (CanActNow()) ProcessDestroyQueue();
 }
 
 World::CreationBatch::CreationBatch(World& world) : m_World(world) { ++m_World.m_BatchDepth; }
@@ -221,7 +229,7 @@ World::CreationBatch::CreationBatch(World& world) : m_World(world) { ++m_World.m
 World::CreationBatch::~CreationBatch() {
   if (--m_World.m_BatchDepth == 0) {
     m_World.FlushBatch();
-    if (m_World.CanActNow()) m_World.ProcessDestroyQueue();
+    m_World.SettleIfIdle();
   }
 }
 
@@ -283,10 +291,11 @@ Object* World::Find(std::string_view path) const {
 
 std::unique_ptr<Object> World::DetachFromParent(Object& object) {
   auto& siblings = object.m_Parent ? object.m_Parent->m_Children : m_Roots;
-  for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-    if (it->get() == &object) {
-      std::unique_ptr<Object> owned = std::move(*it);
-      siblings.erase(it);
+  // From the back: the objects created last are the ones most often destroyed first.
+  for (std::size_t i = siblings.size(); i-- > 0;) {
+    if (siblings[i].get() == &object) {
+      std::unique_ptr<Object> owned = std::move(siblings[i]);
+      siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(i));
       return owned;
     }
   }
@@ -522,7 +531,7 @@ void World::SendAppPause(bool paused) {
   for (auto& c : list)
     if (c) c->OnAppPause(paused);
   --m_LifecycleDepth;
-  if (CanActNow()) ProcessDestroyQueue();
+  SettleIfIdle();
 }
 
 void World::SendAppFocus(bool focused) {
@@ -532,7 +541,7 @@ void World::SendAppFocus(bool focused) {
   for (auto& c : list)
     if (c) c->OnAppFocus(focused);
   --m_LifecycleDepth;
-  if (CanActNow()) ProcessDestroyQueue();
+  SettleIfIdle();
 }
 
 void World::SendAppQuit() {
@@ -542,7 +551,7 @@ void World::SendAppQuit() {
   for (auto& c : list)
     if (c) c->OnAppQuit();
   --m_LifecycleDepth;
-  if (CanActNow()) ProcessDestroyQueue();
+  SettleIfIdle();
 }
 
 void World::Shutdown() {

@@ -173,6 +173,7 @@ class World {
   void DestroyNow(std::vector<Object*> objects, std::vector<Component*> components);
   void ProcessSceneLoads();
   bool ActivateScene(std::string name, std::unique_ptr<SceneRecipe> recipe, bool prepared);
+  void SettleIfIdle();
   bool CanActNow() const { return !m_InFrame && m_LifecycleDepth == 0 && m_BatchDepth == 0; }
   void UnloadScene();
   void RunStage(FrameStage stage);

@@ -159,6 +159,52 @@ TEST(Lifecycle, DestructionWaitsForTheEndOfTheFrame) {
   EXPECT_EQ(*(teardown - 1), "Child.Deactivate");
 }
 
+TEST(Lifecycle, EachDoomedComponentIsTornDownOnceAndTeardownMayDestroyMore) {
+  Journal j;
+  World world;
+  Object& parent = world.CreateObject("Parent");
+  parent.AddComponent<Probe>(j, "Parent");
+  Object& child = world.CreateObject("Child", &parent);
+  child.AddComponent<Probe>(j, "Child");
+  Object& other = world.CreateObject("Other");
+  other.AddComponent<Probe>(j, "Other");
+  Ref<Object> otherRef(other);
+  // The parent's teardown destroys an unrelated object: it goes in the same frame.
+  struct Chain : Component {
+    Ref<Object> next;
+    void OnTeardown() override {
+      if (next) GetWorld().Destroy(*next);
+    }
+  };
+  parent.AddComponent<Chain>().next = otherRef;
+  world.CreateObject("Driver").AddComponent<Probe>(j, "Driver").onTick = [&](Probe& p) {
+    if (p.GetTime().FrameCount() != 1) return;
+    p.GetWorld().Destroy(child);
+    p.GetWorld().Destroy(parent);
+    p.GetWorld().Destroy(child);
+  };
+  world.Frame(kFrame);
+  EXPECT_EQ(Only(j, "Teardown"), (Journal{"Parent.Teardown", "Child.Teardown", "Other.Teardown"}));
+  EXPECT_FALSE(otherRef);
+  EXPECT_EQ(world.ObjectCount(), 1u);
+  EXPECT_EQ(world.ComponentCount(), 1u);
+}
+
+TEST(Lifecycle, DestructionAskedForByHooksOutsideAFrameHappensWhenTheyReturn) {
+  Journal j;
+  World world;
+  Object& doomed = world.CreateObject("Doomed");
+  Ref<Object> ref(doomed);
+  {
+    World::CreationBatch batch(world);
+    world.CreateObject("O").AddComponent<Probe>(j, "O").onCreate = [&](Probe& p) {
+      p.GetWorld().Destroy(doomed);
+      EXPECT_TRUE(ref) << "not while the hook runs";
+    };
+  }
+  EXPECT_FALSE(ref);
+}
+
 TEST(Lifecycle, DestroyingAComponentAloneKeepsItsObject) {
   Journal j;  // outlives the world, which logs teardown into it
   World world;
