@@ -25,6 +25,8 @@ function(outpost_link_whole target)
     get_target_property(lib_type ${lib} TYPE)
     if(lib_type STREQUAL "STATIC_LIBRARY")
       target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+      # Libraries reach the target through others too (game links engine); the whole link wins.
+      set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
     else()
       target_link_libraries(${target} PRIVATE ${lib})
     endif()

@@ -1,0 +1,50 @@
+#include "app/outpost/RunOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+namespace outpost {
+
+int RunOptions::HeadlessFrames(float frameTime) const {
+  if (frames) return *frames;
+  if (seconds) return static_cast<int>(std::ceil(*seconds / frameTime - 1e-6));
+  return -1;
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/oxygen-outpost";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/oxygen-outpost";
+  return "oxygen-outpost-data";
+}
+
+ParseResult ParseRunOptions(int argc, char** argv) {
+  ParseResult result;
+  RunOptions& o = result.options;
+  o.dataDir = DefaultDataDir();
+  o.contentDir = OUTPOST_DEFAULT_CONTENT_DIR;
+
+  CLI::App app{"Oxygen Outpost: grow oxygen bubbles, revive the planets.", "outpost"};
+  app.add_flag("--headless", o.headless, "Run without a window or GPU, at a fixed frame time");
+  auto* frames = app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")
+      ->check(CLI::NonNegativeNumber)
+      ->excludes(frames);
+  app.add_option("--seed", o.seed, "Seed of the random generator");
+  app.add_option("--data-dir", o.dataDir, "Folder for saves and the log");
+  app.add_option("--content", o.contentDir, "Folder of the designer data")->check(CLI::ExistingDirectory);
+  app.add_option("--scene", o.scene, "The first scene to load");
+  app.add_option("--dump-scene", o.dumpScene, "Write every object and field as JSON at the end of the run");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    result.exitStatus = app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "outpost: " << e.what() << "\n\n" << app.help();
+    result.exitStatus = 2;
+  }
+  return result;
+}
+
+}  // namespace outpost

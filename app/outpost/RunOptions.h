@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace outpost {
+
+// What the command line asked for. Parse returns the options, or an exit status when the program
+// should stop at once (help printed: 0; bad flags: a usage message and 2).
+struct RunOptions {
+  bool headless = false;
+  std::optional<int> frames;
+  std::optional<double> seconds;
+  std::uint32_t seed = 1;
+  std::string dataDir;     // saves and the log
+  std::string contentDir;  // designer data
+  std::string scene = "Boot";
+  std::string dumpScene;
+
+  // Frames a headless run lasts: --frames, or --seconds at the fixed frame time; -1 for no end.
+  int HeadlessFrames(float frameTime) const;
+
+  static constexpr float kHeadlessFrameTime = 1.f / 60.f;
+};
+
+struct ParseResult {
+  RunOptions options;
+  std::optional<int> exitStatus;
+};
+
+ParseResult ParseRunOptions(int argc, char** argv);
+
+// $XDG_DATA_HOME/oxygen-outpost, or ~/.local/share/oxygen-outpost.
+std::string DefaultDataDir();
+
+}  // namespace outpost

@@ -1,0 +1,5 @@
+#include "engine/data/Record.h"
+
+namespace eng {
+Record::~Record() = default;
+}  // namespace eng
