@@ -16,18 +16,22 @@ mkdir -p "$work/data/scenes"
 types=$("$check_exe" --types)
 number_line=$(grep -m1 -E '^component [^ ]+ [^ ]+ (float|double|int)$' <<<"$types")
 ref_line=$(grep -m1 -E '^component [^ ]+ [^ ]+ (object path|path of an object with a .*)$' <<<"$types")
-if [ -z "$number_line" ]; then
-  echo "FAIL: no registered component has a number field" >&2
-  exit 1
+if [ -n "$number_line" ]; then
+  read -r _ number_type number_field _ <<<"$number_line"
+  numbers='{"name": "Numbers", "components": [{"type": "'"$number_type"'", "'"$number_field"'": "not a number"}]}'
+  number_error='data/scenes/Game.json: /objects/1/components/0/'"$number_field"': expected a (whole )?number, found "not a number"'
+else
+  # No component with a number field is registered: an object's own placement has the wrong type.
+  numbers='{"name": "Numbers", "position": "not a number"}'
+  number_error='data/scenes/Game.json: /objects/1/position: expected a list of 3 numbers [x, y, z], found "not a number"'
 fi
-read -r _ number_type number_field _ <<<"$number_line"
 
 objects='{"name": "Level", "components": [{"type": "NoSuchComponent"}]},
-    {"name": "Numbers", "components": [{"type": "'"$number_type"'", "'"$number_field"'": "not a number"}]},
+    '"$numbers"',
     {"name": "Instance", "template": "no_such_template"}'
 expected=(
   'data/scenes/Game.json: /objects/0/components/0/type: unknown component type '"'"'NoSuchComponent'"'"
-  'data/scenes/Game.json: /objects/1/components/0/'"$number_field"': expected a (whole )?number, found "not a number"'
+  "$number_error"
   'data/scenes/Game.json: /objects/2/template: unknown template '"'"'no_such_template'"'"
   'data/scenes/Boot.json: line 3, column 1: malformed JSON'
 )
