@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace outpost {
 
@@ -16,6 +17,7 @@ struct RunOptions {
   std::string contentDir;  // designer data
   std::string scene = "Boot";
   std::string dumpScene;
+  std::vector<std::string> remoteOverrides;  // KEY=VALUE
 
   // Frames a headless run lasts: --frames, or --seconds at the fixed frame time; -1 for no end.
   int HeadlessFrames(float frameTime) const;

@@ -7,10 +7,14 @@
 #include <iostream>
 
 #include "app/outpost/RunOptions.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/DataLibrary.h"
 #include "engine/data/SceneWriter.h"
+#include "engine/device/Device.h"
+#include "engine/device/NotificationPump.h"
+#include "game/services/Services.h"
 
 namespace {
 
@@ -54,8 +58,20 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  eng::device::Device device({.dataDir = options.dataDir, .appVersion = OUTPOST_VERSION});
+  eng::device::Device::Scope deviceScope(device);
+
   eng::World world(options.seed);
   library.Install(world);
+  world.AddSystem<eng::device::NotificationPump>();
+  // Headless runs make no sound: the audio system records what would have played.
+  world.AddSystem<eng::audio::AudioSystem>(world);
+  game::services::LocalServicesOptions serviceOptions;
+  serviceOptions.dataDir = options.dataDir;
+  serviceOptions.remoteOverrides = options.remoteOverrides;
+  serviceOptions.storeCatalogue = std::filesystem::path(options.contentDir) / "store" / "catalogue.json";
+  auto services = game::services::Services::CreateLocal(world, serviceOptions);
+  game::services::Services::Scope servicesScope(*services);
   if (!world.LoadScene(options.scene)) {
     std::cerr << "outpost: cannot load the scene '" << options.scene << "'\n";
     return 1;

@@ -273,8 +273,12 @@ Object* World::Instantiate(const ObjectRecipe& recipe, const glm::vec3& position
 
 void World::KeepAcrossLoads(Object& object) {
   Object* root = object.Root();
-  if (root != &object)
-    Log::Warning("'" + object.Path() + "' is not a root object; its whole tree is kept across scene loads");
+  if (root != &object) {
+    std::string message = "'";
+    message += object.Path();
+    message += "' is not a root object; its whole tree is kept across scene loads";
+    Log::Warning(message);
+  }
   root->m_KeptAcrossLoads = true;
 }
 

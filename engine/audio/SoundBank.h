@@ -1,0 +1,29 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/SoundClip.h"
+
+namespace eng::audio {
+
+// The game's sounds by key. Every clip is synthesised by our own code when the bank is built, so
+// the game needs no audio files. Keys: the two music loops "MainLoop_1" and "MainLoop_2", the
+// walking loop "Walk", the one-shots "LaserShot", "Pop", "Sell", "PlayerUpgrade", "LevelUpgrade",
+// "BubbleInflate", and the tool sounds "HitWood", "HitStone", "HitMetal", "FishingCast",
+// "FishingCatch".
+class SoundBank {
+ public:
+  static SoundBank Synthesise(int sampleRate = 44100);
+
+  // nullptr for an unknown key: the caller stays silent.
+  const SoundClip* Find(std::string_view key) const;
+  std::vector<std::string> Keys() const;
+  void Add(SoundClip clip);
+
+ private:
+  std::map<std::string, SoundClip, std::less<>> m_Clips;
+};
+
+}  // namespace eng::audio

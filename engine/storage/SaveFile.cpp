@@ -1,0 +1,133 @@
+#include "engine/storage/SaveFile.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace eng::storage {
+
+namespace {
+
+constexpr const char* kFormat = "oxygen-outpost-save";
+constexpr int kVersion = 1;
+
+// JSON has no NaN or infinity; they are written as text so that no float is lost.
+nlohmann::json EncodeFloat(float f) {
+  if (std::isnan(f)) return "nan";
+  if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
+  return static_cast<double>(f);
+}
+
+nlohmann::json EncodeValue(const SaveValue& value) {
+  struct Visitor {
+    nlohmann::json operator()(bool b) const { return b; }
+    nlohmann::json operator()(std::int32_t i) const { return i; }
+    nlohmann::json operator()(float f) const { return EncodeFloat(f); }
+    nlohmann::json operator()(const std::string& s) const { return s; }
+    nlohmann::json operator()(const device::DateTime& d) const { return d.ToText(); }
+  };
+  return nlohmann::json{{SaveTypeName(value), std::visit(Visitor{}, value)}};
+}
+
+[[noreturn]] void Bad(const std::string& path, const std::string& what) { throw std::runtime_error(path + ": " + what); }
+
+SaveValue DecodeValue(const std::string& path, const nlohmann::json& entry) {
+  if (!entry.is_object() || entry.size() != 1) Bad(path, "expected an object with one type tag");
+  const std::string& tag = entry.begin().key();
+  const nlohmann::json& v = entry.begin().value();
+  const std::string at = path + "/" + tag;
+  if (tag == "bool") {
+    if (!v.is_boolean()) Bad(at, "expected true or false");
+    return v.get<bool>();
+  }
+  if (tag == "int") {
+    if (!v.is_number_integer()) Bad(at, "expected a whole number");
+    auto i = v.get<long long>();
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<std::int32_t>::max()))
+      Bad(at, "the number does not fit a 32-bit integer");
+    if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
+      Bad(at, "the number does not fit a 32-bit integer");
+    return static_cast<std::int32_t>(i);
+  }
+  if (tag == "float") {
+    if (v.is_number()) return static_cast<float>(v.get<double>());
+    if (v == "nan") return std::numeric_limits<float>::quiet_NaN();
+    if (v == "inf") return std::numeric_limits<float>::infinity();
+    if (v == "-inf") return -std::numeric_limits<float>::infinity();
+    Bad(at, "expected a number");
+  }
+  if (tag == "string") {
+    if (!v.is_string()) Bad(at, "expected a text");
+    return v.get<std::string>();
+  }
+  if (tag == "datetime") {
+    if (!v.is_string()) Bad(at, "expected an ISO 8601 UTC time");
+    auto d = device::DateTime::Parse(v.get_ref<const std::string&>());
+    if (!d) Bad(at, "expected an ISO 8601 UTC time");
+    return *d;
+  }
+  Bad(path, "unknown type tag \"" + tag + "\"");
+}
+
+// Keys in a save file may hold '/' and '~'; the JSON path escapes them.
+std::string Escape(const std::string& key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+const SaveValue* SaveFile::Find(std::string_view key) const {
+  auto it = m_Values.find(key);
+  return it == m_Values.end() ? nullptr : &it->second;
+}
+
+void SaveFile::Set(std::string_view key, SaveValue value) {
+  auto it = m_Values.find(key);
+  if (it != m_Values.end()) it->second = std::move(value);
+  else m_Values.emplace(std::string(key), std::move(value));
+}
+
+bool SaveFile::Erase(std::string_view key) {
+  auto it = m_Values.find(key);
+  if (it == m_Values.end()) return false;
+  m_Values.erase(it);
+  return true;
+}
+
+std::string SaveFile::Encode() const {
+  // Sorted keys: the same content always gives the same bytes, which keeps files easy to compare.
+  std::map<std::string_view, const SaveValue*> sorted;
+  for (auto& [k, v] : m_Values) sorted.emplace(k, &v);
+  nlohmann::json values = nlohmann::json::object();
+  for (auto& [k, v] : sorted) values[std::string(k)] = EncodeValue(*v);
+  nlohmann::json doc{{"format", kFormat}, {"version", kVersion}, {"values", std::move(values)}};
+  return doc.dump(1) + "\n";
+}
+
+SaveFile SaveFile::Decode(std::string_view text) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw std::runtime_error(std::string("not a complete JSON document (") + e.what() + ")");
+  }
+  if (!doc.is_object()) Bad("", "expected an object");
+  if (doc.value("format", "") != kFormat) Bad("/format", std::string("expected \"") + kFormat + "\"");
+  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() > kVersion)
+    Bad("/version", "expected a version up to " + std::to_string(kVersion));
+  if (!doc.contains("values") || !doc["values"].is_object()) Bad("/values", "expected an object");
+  SaveFile file;
+  for (auto& [key, entry] : doc["values"].items()) file.m_Values.emplace(key, DecodeValue("/values/" + Escape(key), entry));
+  return file;
+}
+
+}  // namespace eng::storage
