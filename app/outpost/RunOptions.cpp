@@ -26,7 +26,15 @@ ParseResult ParseRunOptions(int argc, char** argv) {
   o.contentDir = OUTPOST_DEFAULT_CONTENT_DIR;
 
   CLI::App app{"Oxygen Outpost: grow oxygen bubbles, revive the planets.", "outpost"};
-  app.add_flag("--headless", o.headless, "Run without a window or GPU, at a fixed frame time");
+  auto* headless = app.add_flag("--headless", o.headless, "Run without a window or GPU, at a fixed frame time");
+  auto* offscreen = app.add_flag("--offscreen", o.offscreen, "Render without a display, at a fixed frame time")
+                        ->excludes(headless);
+  app.add_option("--screenshot", o.screenshot, "With --offscreen: write the last frame to this PNG file")->needs(offscreen);
+  std::vector<std::string> every;
+  auto* everyOption = app.add_option("--screenshot-every", every, "With --offscreen: also write every K-th frame into DIR")
+                          ->expected(2)
+                          ->type_name("K DIR")
+                          ->needs(offscreen);
   auto* frames = app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   app.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")
       ->check(CLI::NonNegativeNumber)
@@ -40,6 +48,15 @@ ParseResult ParseRunOptions(int argc, char** argv) {
       ->allow_extra_args(false);
   try {
     app.parse(argc, argv);
+    if (*everyOption) {
+      try {
+        o.screenshotEvery = std::stoi(every.at(0));
+      } catch (const std::exception&) {
+        throw CLI::ValidationError("--screenshot-every", "K must be a whole number, found '" + every.at(0) + "'");
+      }
+      if (o.screenshotEvery <= 0) throw CLI::ValidationError("--screenshot-every", "K must be at least 1");
+      o.screenshotDir = every.at(1);
+    }
   } catch (const CLI::CallForHelp& e) {
     result.exitStatus = app.exit(e);
   } catch (const CLI::ParseError& e) {

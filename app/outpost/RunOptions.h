@@ -10,12 +10,17 @@ namespace outpost {
 // should stop at once (help printed: 0; bad flags: a usage message and 2).
 struct RunOptions {
   bool headless = false;
+  bool offscreen = false;
+  std::string screenshot;        // --offscreen: written after the last frame
+  int screenshotEvery = 0;       // --offscreen: also every K frames into screenshotDir
+  std::string screenshotDir;
   std::optional<int> frames;
   std::optional<double> seconds;
   std::uint32_t seed = 1;
   std::string dataDir;     // saves and the log
   std::string contentDir;  // designer data
-  std::string scene = "Boot";
+  // The first scene. The demo landscape until the game's boot scene exists.
+  std::string scene = "Demo";
   std::string dumpScene;
   std::vector<std::string> remoteOverrides;  // KEY=VALUE
 
@@ -23,6 +28,7 @@ struct RunOptions {
   int HeadlessFrames(float frameTime) const;
 
   static constexpr float kHeadlessFrameTime = 1.f / 60.f;
+  static constexpr int kDefaultOffscreenFrames = 30;
 };
 
 struct ParseResult {

@@ -1,5 +1,5 @@
-// The game's executable: loads the designer data, then runs the main loop headless (a window and
-// off-screen rendering plug in here through the platform module).
+// The game's executable: loads the designer data and the services, then runs the main loop in a
+// window, off screen (screenshots) or headless (no GPU at all).
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "engine/data/SceneWriter.h"
 #include "engine/device/Device.h"
 #include "engine/device/NotificationPump.h"
+#include "engine/platform/Platform.h"
 #include "game/services/Services.h"
 
 namespace {
@@ -23,15 +24,31 @@ std::atomic<bool> g_StopRequested{false};
 void RequestStop(int) { g_StopRequested = true; }
 
 // Runs frames at the fixed headless frame time until the bound or a stop signal.
-int RunHeadless(eng::World& world, const outpost::RunOptions& options) {
+void RunHeadless(eng::World& world, const outpost::RunOptions& options) {
   const float dt = outpost::RunOptions::kHeadlessFrameTime;
   const int frames = options.HeadlessFrames(dt);
-  int ran = 0;
-  while ((frames < 0 || ran < frames) && !g_StopRequested) {
-    world.Frame(dt);
-    ++ran;
-  }
-  return ran;
+  for (int ran = 0; (frames < 0 || ran < frames) && !g_StopRequested; ++ran) world.Frame(dt);
+}
+
+int RunOffscreen(eng::Platform& platform, eng::World& world, const outpost::RunOptions& options) {
+  eng::OffscreenOptions offscreen;
+  int frames = options.HeadlessFrames(offscreen.frameTime);
+  offscreen.frames = frames < 0 ? outpost::RunOptions::kDefaultOffscreenFrames : frames;
+  offscreen.screenshotFile = options.screenshot;
+  offscreen.screenshotEvery = options.screenshotEvery;
+  offscreen.screenshotDir = options.screenshotDir;
+  return platform.RunOffscreen(world, offscreen);
+}
+
+int RunWindowed(eng::Platform& platform, eng::World& world, const outpost::RunOptions& options) {
+  eng::WindowOptions window;
+  int frames = options.HeadlessFrames(outpost::RunOptions::kHeadlessFrameTime);
+  window.maxFrames = frames < 0 ? 0 : frames;
+  int status = platform.RunWindowed(world, window);
+  if (status != eng::Platform::kNoContext) return status;
+  std::cerr << "outpost: no display found; running the headless demo instead\n";
+  RunHeadless(world, options);
+  return 0;
 }
 
 }  // namespace
@@ -77,16 +94,21 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (!options.headless) eng::Log::Message("this build has no window yet; running headless");
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
-  int ran = RunHeadless(world, options);
+  int status = 0;
+  eng::Platform platform;
+  if (options.headless) RunHeadless(world, options);
+  else if (options.offscreen) status = RunOffscreen(platform, world, options);
+  else status = RunWindowed(platform, world, options);
 
   world.SendAppQuit();
   bool dumped = true;
   if (!options.dumpScene.empty()) dumped = eng::SceneWriter::WriteWorld(world, options.dumpScene);
-  std::printf("outpost: %d frames, %.2f s of game time, %zu objects, %zu components\n", ran,
-              world.GetTime().Now(), world.ObjectCount(), world.ComponentCount());
+  std::printf("outpost: %llu frames, %.2f s of game time, %zu objects, %zu components\n",
+              static_cast<unsigned long long>(world.GetTime().FrameCount()), world.GetTime().Now(), world.ObjectCount(),
+              world.ComponentCount());
   world.Shutdown();
+  if (status != 0) return status;
   return dumped ? 0 : 1;
 }

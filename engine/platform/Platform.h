@@ -1,0 +1,80 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Signal.h"
+
+namespace eng {
+
+class World;
+class GlContext;
+class RenderSystem;
+
+// A press, move or release of the finger (mouse button or touch), in drawable pixels with the
+// origin at the bottom left, as cameras use them.
+struct PointerEvent {
+  enum class Kind { Down, Move, Up };
+  Kind kind = Kind::Move;
+  glm::vec2 position{0};
+  long long id = 0;  // 0 for the mouse, the finger's id for touches
+  bool touch = false;
+};
+
+struct WindowOptions {
+  int width = 540;  // portrait by default
+  int height = 960;
+  std::string title = "Oxygen Outpost";
+  bool vsync = true;
+  bool resizable = true;
+  bool highDpi = true;
+  int maxFrames = 0;  // 0: until the window is closed
+};
+
+struct OffscreenOptions {
+  int width = 540;
+  int height = 960;
+  int frames = 30;
+  float frameTime = 1.f / 60.f;  // fixed, so screenshots are the same on every run
+  std::string screenshotFile;    // written after the last frame when set
+  int screenshotEvery = 0;       // with screenshotDir: also every K frames, frame_00010.png ...
+  std::string screenshotDir;
+};
+
+// The main loop on a real GL context. RunWindowed opens the desktop window; RunOffscreen renders
+// into SDL's offscreen driver (EGL on Mesa, no display needed) and writes screenshots. Both add the
+// renderer to the world, keep the screen size in the render settings, pump events (pointer events
+// go to onPointer; pause, focus and quit to the world's component hooks) and call World::Frame
+// once per frame. The windowed loop measures real frame time and paces to the target frame rate.
+// Both return 0 on success, 2 when no GL context can be made (the message says why; headless runs
+// never need one), 1 when a screenshot cannot be written.
+class Platform {
+ public:
+  static constexpr int kNoContext = 2;  // what the Run functions return when no GL context can be made
+
+  Platform();
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  int RunWindowed(World& world, const WindowOptions& options);
+  int RunOffscreen(World& world, const OffscreenOptions& options);
+  // Ends a windowed run after the current frame (as closing the window does).
+  void RequestQuit() { m_QuitRequested = true; }
+
+  Signal<const PointerEvent&> onPointer;
+  // Key presses and releases by SDL key code, for debug shortcuts.
+  Signal<int, bool> onKey;
+
+ private:
+  RenderSystem& AttachRenderer(World& world, GlContext& context);
+  void DetachRenderer(World& world);
+  // Handles every pending event; false once the application should quit.
+  bool PumpEvents(World& world, GlContext& context);
+
+  bool m_QuitRequested = false;
+  bool m_Minimized = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,351 @@
+#include "engine/render/GlPrograms.h"
+
+#include <GLES3/gl3.h>
+
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+// Shared by every mesh program: the camera, the sun, the ambient light and the fog.
+constexpr const char* kCommon = R"(#version 300 es
+precision highp float;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform float uLightWrap;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec4 uFogColor;
+uniform vec3 uFog;  // start, end, on
+uniform float uTime;
+vec3 ApplyFog(vec3 c, vec3 world) {
+  float d = length(world - uCameraPos);
+  float f = uFog.z * clamp((d - uFog.x) / max(1e-4, uFog.y - uFog.x), 0.0, 1.0);
+  return mix(c, uFogColor.rgb, f);
+}
+vec3 Light(vec3 n) {
+  float ndl = dot(n, -uLightDir);
+  float diff = clamp((ndl + uLightWrap) / (1.0 + uLightWrap), 0.0, 1.0);
+  vec3 amb = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  return amb + uLightColor * diff;
+}
+)";
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform vec2 uMainOffset;
+uniform float uWave;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out float vLocalY;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPos, 1.0);
+  // Water rolls gently; other meshes have no wave.
+  world.y += uWave * (sin(world.x * 0.9 + uTime * 1.3) + sin(world.z * 1.1 - uTime * 0.9)) * 0.06;
+  vWorld = world.xyz;
+  vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+  vUV = aUV + uMainOffset;
+  vColor = aColor;
+  vLocalY = aPos.y;
+  gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in float vLocalY;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _EmissionColor;
+uniform float _ColorCutoff;
+uniform vec4 _CutoffColor;
+uniform vec2 uBoundsY;
+out vec4 oColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec4 base = vColor * _Color * texture(_MainTex, vUV);
+  float h = (vLocalY - uBoundsY.x) / max(1e-4, uBoundsY.y - uBoundsY.x);
+  if (h > _ColorCutoff + 1e-4) base.rgb = _CutoffColor.rgb * (0.75 + 0.25 * dot(base.rgb, vec3(0.333)));
+  vec3 c = base.rgb * Light(n) + _EmissionColor.rgb;
+  oColor = vec4(ApplyFog(c, vWorld), base.a);
+}
+)";
+
+constexpr const char* kUnlitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in float vLocalY;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+out vec4 oColor;
+void main() {
+  vec4 base = vColor * _Color * texture(_MainTex, vUV);
+  oColor = vec4(ApplyFog(base.rgb, vWorld), base.a);
+}
+)";
+
+constexpr const char* kWaterFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in float vLocalY;
+uniform vec4 _Color;
+uniform vec4 _EmissionColor;
+out vec4 oColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 view = normalize(uCameraPos - vWorld);
+  vec3 base = _Color.rgb * vColor.rgb;
+  // Lighter towards the horizon, with slow glints where two ripple trains meet.
+  float rim = pow(1.0 - clamp(dot(view, vec3(0.0, 1.0, 0.0)), 0.0, 1.0), 2.0);
+  vec3 c = base * Light(n) + rim * 0.18;
+  // Three ripple trains in different directions: their product peaks rarely and irregularly.
+  vec2 q = vWorld.xz * 2.2;
+  float g = sin(dot(q, vec2(1.3, 0.4)) + uTime * 1.1) * sin(dot(q, vec2(-0.5, 1.1)) - uTime * 0.8) *
+            sin(dot(q, vec2(0.7, -0.9)) * 1.7 + uTime * 0.6);
+  c += smoothstep(0.6, 0.85, g) * 0.22;
+  c += _EmissionColor.rgb;
+  oColor = vec4(ApplyFog(c, vWorld), _Color.a);
+}
+)";
+
+constexpr const char* kPlanetFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in float vLocalY;
+uniform vec4 _Color;
+uniform sampler2D _InactiveTex;
+uniform sampler2D _ActiveTex;
+uniform float _TexLerp;
+uniform vec4 _EmissionColor;
+out vec4 oColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec4 tex = mix(texture(_InactiveTex, vUV), texture(_ActiveTex, vUV), clamp(_TexLerp, 0.0, 1.0));
+  vec4 base = vColor * _Color * tex;
+  vec3 c = base.rgb * Light(n) + _EmissionColor.rgb;
+  oColor = vec4(ApplyFog(c, vWorld), base.a);
+}
+)";
+
+constexpr const char* kCircleFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in float vLocalY;
+uniform vec4 _Color;
+uniform vec4 _FillColor;
+uniform vec4 _Center;
+uniform float _Radius;
+uniform float _Thickness;
+out vec4 oColor;
+void main() {
+  float d = distance(vWorld.xz, _Center.xz);
+  // Full inside, fading to nothing across the border ring.
+  float inside = 1.0 - smoothstep(_Radius - max(_Thickness, 1e-3), _Radius, d);
+  vec4 c = _FillColor * _Color;
+  oColor = vec4(c.rgb, c.a * inside);
+}
+)";
+
+// Camera-facing quads for particles: one instance per particle.
+constexpr const char* kSpriteVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColor;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vec3 p = iPosSize.xyz + (uCamRight * aCorner.x + uCamUp * aCorner.y) * iPosSize.w;
+  vCorner = aCorner * 2.0;
+  vColor = iColor;
+  vWorld = p;
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+constexpr const char* kSpriteFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec4 _Color;
+out vec4 oColor;
+void main() {
+  float r = length(vCorner);
+  float a = 1.0 - smoothstep(0.55, 1.0, r);
+  vec4 c = vColor * _Color;
+  oColor = vec4(ApplyFog(c.rgb, vWorld), c.a * a);
+}
+)";
+
+// Blob shadows: flat quads on the ground, dark in the middle and soft at the edge.
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColor;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vec3 p = iPosSize.xyz + vec3(aCorner.x, 0.0, aCorner.y) * iPosSize.w * 2.0;
+  vCorner = aCorner * 2.0;
+  vColor = iColor;
+  vWorld = p;
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+constexpr const char* kShadowFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 oColor;
+void main() {
+  float r = length(vCorner);
+  float a = 1.0 - smoothstep(0.35, 1.0, r);
+  float d = length(vWorld - uCameraPos);
+  float fog = uFog.z * clamp((d - uFog.x) / max(1e-4, uFog.y - uFog.x), 0.0, 1.0);
+  oColor = vec4(vColor.rgb, vColor.a * a * (1.0 - fog));
+}
+)";
+
+constexpr const char* kLineVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vColor = aColor;
+  vWorld = aPos;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+constexpr const char* kLineFragment = R"(
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec4 _Color;
+out vec4 oColor;
+void main() {
+  vec4 c = vColor * _Color;
+  oColor = vec4(ApplyFog(c.rgb, vWorld), c.a);
+}
+)";
+
+unsigned Compile(GLenum type, const std::string& source, const std::string& name) {
+  GLuint s = glCreateShader(type);
+  const char* src = source.c_str();
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(std::max(1, len));
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    Log::Error("Renderer: shader '" + name + "' does not compile: " + std::string(log.data()));
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+struct Source {
+  const char* name;
+  const char* vertex;
+  const char* fragment;
+};
+constexpr Source kSources[] = {
+    {"Lit", kMeshVertex, kLitFragment},           {"Unlit", kMeshVertex, kUnlitFragment},
+    {"Transparent", kMeshVertex, kUnlitFragment}, {"Water", kMeshVertex, kWaterFragment},
+    {"Planet", kMeshVertex, kPlanetFragment},     {"Circle", kMeshVertex, kCircleFragment},
+    {"Sprite", kSpriteVertex, kSpriteFragment},   {"Shadow", kShadowVertex, kShadowFragment},
+    {"Line", kLineVertex, kLineFragment},
+};
+
+}  // namespace
+
+int GlPrograms::Program::Uniform(std::string_view name) {
+  auto it = uniforms.find(name);
+  if (it != uniforms.end()) return it->second;
+  int loc = glGetUniformLocation(id, std::string(name).c_str());
+  uniforms.emplace(std::string(name), loc);
+  return loc;
+}
+
+GlPrograms::~GlPrograms() { Clear(); }
+
+void GlPrograms::Clear() {
+  for (auto& [name, p] : m_Programs) glDeleteProgram(p.id);
+  m_Programs.clear();
+  m_Failed.clear();
+}
+
+GlPrograms::Program* GlPrograms::Get(std::string_view name) {
+  if (auto it = m_Programs.find(name); it != m_Programs.end()) return &it->second;
+  if (m_Failed.count(name)) return nullptr;
+  const Source* src = nullptr;
+  for (const auto& s : kSources)
+    if (name == s.name) src = &s;
+  if (!src) {
+    m_Failed[std::string(name)] = true;
+    return nullptr;
+  }
+  unsigned vs = Compile(GL_VERTEX_SHADER, std::string(kCommon) + src->vertex, src->name);
+  unsigned fs = Compile(GL_FRAGMENT_SHADER, std::string(kCommon) + src->fragment, src->name);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    m_Failed[std::string(name)] = true;
+    return nullptr;
+  }
+  GLuint prog = glCreateProgram();
+  glAttachShader(prog, vs);
+  glAttachShader(prog, fs);
+  glLinkProgram(prog);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(prog, sizeof log, nullptr, log);
+    Log::Error("Renderer: program '" + std::string(name) + "' does not link: " + log);
+    glDeleteProgram(prog);
+    m_Failed[std::string(name)] = true;
+    return nullptr;
+  }
+  Program& p = m_Programs[std::string(name)];
+  p.id = prog;
+  return &p;
+}
+
+}  // namespace eng
