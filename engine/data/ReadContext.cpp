@@ -3,20 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
+#include "engine/data/JsonPointer.h"
 
 namespace eng {
 namespace {
-
-// JSON pointer escaping: '~' and '/' inside a key.
-std::string EscapeSegment(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
-}
 
 std::vector<std::string_view> SplitPath(std::string_view path) {
   std::vector<std::string_view> out;
@@ -69,7 +59,7 @@ std::string ReadContext::Pointer() const {
 }
 
 ReadContext::Scope::Scope(ReadContext& ctx, std::string_view key) : m_Ctx(ctx) {
-  ctx.m_Segments.push_back(EscapeSegment(key));
+  ctx.m_Segments.push_back(JsonPointerSegment(key));
 }
 ReadContext::Scope::Scope(ReadContext& ctx, std::size_t index) : m_Ctx(ctx) {
   ctx.m_Segments.push_back(std::to_string(index));

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonPointer.h"
+
 namespace eng::storage {
 
 namespace {
@@ -72,17 +74,6 @@ SaveValue DecodeValue(const std::string& path, const nlohmann::json& entry) {
   Bad(path, "unknown type tag \"" + tag + "\"");
 }
 
-// Keys in a save file may hold '/' and '~'; the JSON path escapes them.
-std::string Escape(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
-}
-
 }  // namespace
 
 const SaveValue* SaveFile::Find(std::string_view key) const {
@@ -126,7 +117,7 @@ SaveFile SaveFile::Decode(std::string_view text) {
     Bad("/version", "expected a version up to " + std::to_string(kVersion));
   if (!doc.contains("values") || !doc["values"].is_object()) Bad("/values", "expected an object");
   SaveFile file;
-  for (auto& [key, entry] : doc["values"].items()) file.m_Values.emplace(key, DecodeValue("/values/" + Escape(key), entry));
+  for (auto& [key, entry] : doc["values"].items()) file.m_Values.emplace(key, DecodeValue("/values/" + eng::JsonPointerSegment(key), entry));
   return file;
 }
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonPointer.h"
 #include "game/services/NotificationQueue.h"
 
 namespace game::services {
@@ -81,16 +82,6 @@ std::optional<LocalRemoteConfig::Value> FromText(Kind kind, std::string_view tex
   return std::nullopt;
 }
 
-std::string JsonPointer(const std::string& key) {
-  std::string out = "/";
-  for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
-}
-
 }  // namespace
 
 LocalRemoteConfig::LocalRemoteConfig(eng::World& world, const std::filesystem::path& overrideFile,
@@ -132,7 +123,7 @@ void LocalRemoteConfig::ReadFile(const std::filesystem::path& file) {
     Kind kind = KindOf(key);
     auto parsed = FromJson(kind, value);
     if (!parsed) {
-      eng::Log::Warning("[Remote] " + file.string() + " at " + JsonPointer(key) + ": expected " + Expected(kind) + ", found " +
+      eng::Log::Warning("[Remote] " + file.string() + " at /" + eng::JsonPointerSegment(key) + ": expected " + Expected(kind) + ", found " +
                         value.dump() + "; ignored");
       continue;
     }
