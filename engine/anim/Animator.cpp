@@ -102,29 +102,26 @@ float Animator::GetFloat(std::string_view name) const {
   return it == m_Floats.end() ? 0.f : it->second;
 }
 
+int Animator::FindStateOrWarn(std::string_view state) {
+  int s = FindState(state);
+  if (s < 0 && !m_Warned[std::string(state)]) {
+    m_Warned[std::string(state)] = true;  // once per name: callers ask every frame
+    Log::Warning("Animator on '" + GetObject().Path() + "': no state named '" + std::string(state) + "'");
+  }
+  return s;
+}
+
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   CheckLayer(layer);
-  int s = FindState(state);
-  if (s < 0) {
-    if (!m_Warned[std::string(state)]) {
-      m_Warned[std::string(state)] = true;
-      Log::Warning("Animator on '" + GetObject().Path() + "': no state named '" + std::string(state) + "'");
-    }
-    return;
-  }
+  int s = FindStateOrWarn(state);
+  if (s < 0) return;
   m_Request = {true, s, std::isfinite(normalizedTime) ? normalizedTime : 0.f, false, 0};
 }
 
 void Animator::CrossFade(std::string_view state, float normalizedDuration, int layer, float normalizedOffset) {
   CheckLayer(layer);
-  int s = FindState(state);
-  if (s < 0) {
-    if (!m_Warned[std::string(state)]) {
-      m_Warned[std::string(state)] = true;
-      Log::Warning("Animator on '" + GetObject().Path() + "': no state named '" + std::string(state) + "'");
-    }
-    return;
-  }
+  int s = FindStateOrWarn(state);
+  if (s < 0) return;
   m_Request = {true, s, std::isfinite(normalizedOffset) ? normalizedOffset : 0.f, true,
                std::isfinite(normalizedDuration) ? std::max(0.f, normalizedDuration) : 0.f};
 }

@@ -74,6 +74,7 @@ class Animator : public Component {
     float duration = 0;
   };
   int FindState(std::string_view name) const;
+  int FindStateOrWarn(std::string_view name);
   bool CheckLayer(int layer) const;
   float StateSpeed(int state) const;
   float Phase(int state, float normalizedTime) const;
