@@ -105,6 +105,12 @@ bool JsonFile::Parse(std::string_view text, const std::string& displayName, Json
       what = what.substr(colon + 2);
     errors.Add(displayName, "line " + std::to_string(line) + ", column " + std::to_string(column), "malformed JSON: " + what);
     return false;
+  } catch (const Json::exception& e) {
+    // Valid syntax the library still refuses, such as a number too large for any number type.
+    std::string what = e.what();
+    if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+    errors.Add(displayName, "/", "malformed JSON: " + what);
+    return false;
   }
 }
 

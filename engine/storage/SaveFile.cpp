@@ -108,7 +108,7 @@ SaveFile SaveFile::Decode(std::string_view text) {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(std::string("not a complete JSON document (") + e.what() + ")");
   }
   if (!doc.is_object()) Bad("", "expected an object");

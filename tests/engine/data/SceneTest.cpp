@@ -68,6 +68,8 @@ TEST_F(DataScenes, SceneFileProblems) {
       {R"({"objects": [{"name": "A", "name": "B", "children": [{"name": "C"}, {"name": "D", "position": [1, 2, 3], "name": "E"}]}]})",
        {"scenes/Test.json: /objects/0/name: the key 'name' appears twice in this object; only the last would count",
         "scenes/Test.json: /objects/0/children/1/name: the key 'name' appears twice in this object; only the last would count"}},
+      {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+       {"scenes/Test.json: /: malformed JSON: number overflow parsing '1e400'"}},
       {R"({"objects": [], "things": 1})", {"scenes/Test.json: /things: unknown key 'things' of a scene (a scene has only \"objects\")"}},
       {R"({"objects": {}})", {"scenes/Test.json: /objects: expected a list of object nodes"}},
       {R"([1, 2])", {"scenes/Test.json: /: expected a scene {\"objects\": [...]}"}},
