@@ -1,0 +1,7 @@
+#include "game/framework/ABTest.h"
+
+namespace game {
+
+void ABTest::OnCreate() { ApplyABTest(); }
+
+}  // namespace game
