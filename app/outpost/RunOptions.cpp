@@ -44,6 +44,8 @@ ParseResult ParseRunOptions(int argc, char** argv) {
   app.add_option("--content", o.contentDir, "Folder of the designer data")->check(CLI::ExistingDirectory);
   app.add_option("--scene", o.scene, "The first scene to load");
   app.add_option("--dump-scene", o.dumpScene, "Write every object and field as JSON at the end of the run");
+  app.add_option("--input", o.inputScript, "Play the timed pointer events of this script (see the README)")
+      ->check(CLI::ExistingFile);
   app.add_option("--remote", o.remoteOverrides, "Override a remote tuning value (KEY=VALUE; may repeat)")
       ->allow_extra_args(false);
   try {

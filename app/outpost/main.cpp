@@ -14,7 +14,11 @@
 #include "engine/data/SceneWriter.h"
 #include "engine/device/Device.h"
 #include "engine/device/NotificationPump.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/framework/SceneWorld.h"
 #include "game/services/Services.h"
 
 namespace {
@@ -79,7 +83,21 @@ int main(int argc, char** argv) {
   eng::device::Device::Scope deviceScope(device);
 
   eng::World world(options.seed);
+  game::SceneWorld::Scope sceneWorld(world);  // where the scene singletons are looked up
   library.Install(world);
+  // Input first: the interface routes the pointer the input module has just updated.
+  eng::Input& input = eng::Input::Of(world);
+  if (!options.inputScript.empty()) {
+    std::string scriptError;
+    auto script = eng::InputScript::Load(options.inputScript, scriptError);
+    if (!script) {
+      std::cerr << "outpost: bad input script: " << scriptError << "\n";
+      return 2;
+    }
+    eng::Log::Message("Input script " + options.inputScript + ": " + std::to_string(script->Events().size()) + " events");
+    input.SetScript(std::move(script));
+  }
+  eng::ui::UiSystem::Of(world);
   world.AddSystem<eng::device::NotificationPump>();
   // Headless runs make no sound: the audio system records what would have played.
   world.AddSystem<eng::audio::AudioSystem>(world);
@@ -98,6 +116,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, RequestStop);
   int status = 0;
   eng::Platform platform;
+  input.Connect(platform);
   if (options.headless) RunHeadless(world, options);
   else if (options.offscreen) status = RunOffscreen(platform, world, options);
   else status = RunWindowed(platform, world, options);

@@ -30,6 +30,16 @@ void Platform::DetachRenderer(World& world) {
   if (RenderSystem* r = world.GetSystem<RenderSystem>()) r->Detach();
 }
 
+void Platform::SendPause(World& world, bool paused) {
+  onAppPause.Emit(paused);
+  world.SendAppPause(paused);
+}
+
+void Platform::SendFocus(World& world, bool focused) {
+  onAppFocus.Emit(focused);
+  world.SendAppFocus(focused);
+}
+
 bool Platform::PumpEvents(World& world, GlContext& context) {
   SDL_Event e;
   const glm::ivec2 drawable = context.DrawableSize();
@@ -42,18 +52,18 @@ bool Platform::PumpEvents(World& world, GlContext& context) {
       case SDL_QUIT:
         keepGoing = false;
         break;
-      case SDL_APP_WILLENTERBACKGROUND: world.SendAppPause(true); break;
-      case SDL_APP_DIDENTERFOREGROUND: world.SendAppPause(false); break;
+      case SDL_APP_WILLENTERBACKGROUND: SendPause(world, true); break;
+      case SDL_APP_DIDENTERFOREGROUND: SendPause(world, false); break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED: world.SendAppFocus(true); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: world.SendAppFocus(false); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: SendFocus(world, true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: SendFocus(world, false); break;
           case SDL_WINDOWEVENT_MINIMIZED:
             m_Minimized = true;
-            world.SendAppPause(true);
+            SendPause(world, true);
             break;
           case SDL_WINDOWEVENT_RESTORED:
-            if (m_Minimized) world.SendAppPause(false);
+            if (m_Minimized) SendPause(world, false);
             m_Minimized = false;
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:

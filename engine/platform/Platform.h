@@ -66,12 +66,18 @@ class Platform {
   Signal<const PointerEvent&> onPointer;
   // Key presses and releases by SDL key code, for debug shortcuts.
   Signal<int, bool> onKey;
+  // The application going to the background (true) and back, and the window losing (false) and
+  // regaining focus; raised as the world's components are told.
+  Signal<bool> onAppPause;
+  Signal<bool> onAppFocus;
 
  private:
   RenderSystem& AttachRenderer(World& world, GlContext& context);
   void DetachRenderer(World& world);
   // Handles every pending event; false once the application should quit.
   bool PumpEvents(World& world, GlContext& context);
+  void SendPause(World& world, bool paused);
+  void SendFocus(World& world, bool focused);
 
   bool m_QuitRequested = false;
   bool m_Minimized = false;

@@ -111,6 +111,7 @@ void RenderSystem::SetOffscreenScreen(glm::ivec2 size) {
 void RenderSystem::Detach() {
   if (!m_Attached) return;
   m_Attached = false;
+  if (ScreenPass* pass = m_World.GetSystem<ScreenPass>()) pass->ReleaseGl();
   if (m_ScreenFbo) {
     glDeleteFramebuffers(1, &m_ScreenFbo);
     glDeleteRenderbuffers(1, &m_ScreenColor);
@@ -171,6 +172,19 @@ void RenderSystem::RenderFrame() {
     glViewport(0, 0, s.ScreenSize().x, s.ScreenSize().y);
     glClearColor(s.fog.color.x, s.fog.color.y, s.fog.color.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (ScreenPass* pass = m_World.GetSystem<ScreenPass>()) {
+    const glm::ivec2 size = RenderSettings::Of(m_World).ScreenSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ScreenFbo);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    pass->DrawScreen(size);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
   }
   m_FrameMeshes.clear();
   if (m_World.GetTime().FrameCount() % 120 == 0) Sweep();

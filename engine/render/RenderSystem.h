@@ -20,9 +20,21 @@ class MeshRenderer;
 class Texture;
 struct LifeToken;
 
+// Drawing laid over every camera's picture, straight onto the screen: the user interface. A world
+// module that implements it is called by the renderer after the cameras, each frame.
+class ScreenPass {
+ public:
+  virtual ~ScreenPass() = default;
+  // The screen's framebuffer is bound with a viewport of `screenSize` pixels; depth test, depth
+  // writes and face culling are off, blending is on (straight alpha).
+  virtual void DrawScreen(glm::ivec2 screenSize) = 0;
+  // Frees the pass's GL objects while the context is still current (the renderer detaches).
+  virtual void ReleaseGl() = 0;
+};
+
 // Draws a world with OpenGL ES 3: at FrameStage::Render it renders every enabled camera (and each
 // camera asked to render once) in order of depth, render-target cameras first so the main view can
-// sample what they drew this frame. Renderers that share a mesh and a material are drawn as one
+// sample what they drew this frame, then the world's ScreenPass (the interface) over the screen. Renderers that share a mesh and a material are drawn as one
 // instanced draw; objects outside the view are skipped. Only made when a GL context is current:
 // headless runs never add it, and the components it draws hold no GL state.
 class RenderSystem final : public WorldSystem {

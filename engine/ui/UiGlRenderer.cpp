@@ -1,0 +1,168 @@
+#include "engine/ui/UiGlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/ui/AtlasPage.h"
+#include "engine/ui/UiBatch.h"
+
+namespace eng::ui {
+
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aWrap;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vWrap;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vWrap = aWrap;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vWrap;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  vec4 t;
+  if (vWrap.z > 0.0) {
+    // Repeat inside the sprite's rectangle; the gradients of the unwrapped coordinates keep the
+    // filtering smooth across the seams.
+    vec2 uv = vWrap.xy + fract(vUv) * vWrap.zw;
+    t = textureGrad(uTex, uv, dFdx(vUv) * vWrap.zw, dFdy(vUv) * vWrap.zw);
+  } else {
+    t = texture(uTex, vUv);
+  }
+  fragColor = t * vColor;
+}
+)";
+
+unsigned Compile(GLenum kind, const char* src) {
+  unsigned s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error(std::string("UI: the interface shader does not compile: ") + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+UiGlRenderer::~UiGlRenderer() = default;
+
+bool UiGlRenderer::Init() {
+  if (m_Program) return true;
+  if (m_Failed) return false;
+  unsigned vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
+  if (!vs || !fs) {
+    m_Failed = true;
+    return false;
+  }
+  m_Program = glCreateProgram();
+  glAttachShader(m_Program, vs);
+  glAttachShader(m_Program, fs);
+  glLinkProgram(m_Program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(m_Program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    Log::Error("UI: the interface shader does not link");
+    glDeleteProgram(m_Program);
+    m_Program = 0;
+    m_Failed = true;
+    return false;
+  }
+  m_ScreenLoc = glGetUniformLocation(m_Program, "uScreen");
+  m_TexLoc = glGetUniformLocation(m_Program, "uTex");
+  glGenVertexArrays(1, &m_Vao);
+  glGenBuffers(1, &m_Vbo);
+  glGenBuffers(1, &m_Ibo);
+  glBindVertexArray(m_Vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_Vbo);
+  const GLsizei stride = sizeof(UiVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, wrap)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Ibo);
+  glBindVertexArray(0);
+  return true;
+}
+
+unsigned UiGlRenderer::TextureFor(const AtlasPage& page) {
+  PageTexture& t = m_Textures[page.Id()];
+  if (t.id && t.version == page.Version()) return t.id;
+  if (!t.id) glGenTextures(1, &t.id);
+  t.version = page.Version();
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.Size(), page.Size(), 0, GL_RGBA, GL_UNSIGNED_BYTE, page.Pixels().data());
+  if (page.Mipmapped()) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t.id;
+}
+
+int UiGlRenderer::Draw(const UiBatch& batch, glm::ivec2 screen) {
+  if (batch.Commands().empty() || !Init()) return 0;
+  glUseProgram(m_Program);
+  glUniform2f(m_ScreenLoc, float(screen.x), float(screen.y));
+  glUniform1i(m_TexLoc, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(m_Vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_Vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.Vertices().size() * sizeof(UiVertex)), batch.Vertices().data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.Indices().size() * sizeof(std::uint32_t)), batch.Indices().data(), GL_STREAM_DRAW);
+  int calls = 0;
+  for (const UiDrawCommand& c : batch.Commands()) {
+    if (!c.page) continue;
+    glBindTexture(GL_TEXTURE_2D, TextureFor(*c.page));
+    glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT, reinterpret_cast<void*>(std::size_t(c.firstIndex) * sizeof(std::uint32_t)));
+    ++calls;
+  }
+  glBindVertexArray(0);
+  return calls;
+}
+
+void UiGlRenderer::Release() {
+  for (auto& [id, t] : m_Textures) glDeleteTextures(1, &t.id);
+  m_Textures.clear();
+  if (m_Program) glDeleteProgram(m_Program);
+  if (m_Vao) glDeleteVertexArrays(1, &m_Vao);
+  if (m_Vbo) glDeleteBuffers(1, &m_Vbo);
+  if (m_Ibo) glDeleteBuffers(1, &m_Ibo);
+  m_Program = m_Vao = m_Vbo = m_Ibo = 0;
+}
+
+}  // namespace eng::ui
