@@ -35,7 +35,10 @@ std::optional<AppVersion> AppVersion::FromSavedNumber(float saved) {
 
 std::string AppVersion::ToText() const {
   std::string out;
-  for (std::size_t i = 0; i < m_Parts.size(); ++i) out += (i ? "." : "") + std::to_string(m_Parts[i]);
+  for (std::size_t i = 0; i < m_Parts.size(); ++i) {
+    if (i) out += '.';
+    out += std::to_string(m_Parts[i]);
+  }
   return out;
 }
 
