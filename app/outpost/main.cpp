@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
   eng::device::Device::Scope deviceScope(device);
 
   eng::World world(options.seed);
+  // Fixed-frame-time runs must replay exactly, so scene preparation may not race the frames.
+  world.SetPrepareLoadsInline(options.headless || options.offscreen);
   game::SceneWorld::Scope sceneWorld(world);  // where the scene singletons are looked up
   library.Install(world);
   // Input first: the interface routes the pointer the input module has just updated.

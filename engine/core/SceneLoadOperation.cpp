@@ -14,13 +14,15 @@ SceneLoadOperation::~SceneLoadOperation() {
   if (m_Worker.joinable()) m_Worker.join();
 }
 
+void SceneLoadOperation::Prepare() {
+  bool ok = m_Recipe->Prepare([this](float p) { m_PrepareProgress = std::clamp(p, 0.f, 1.f); });
+  if (!ok) Log::Error("scene '" + m_SceneName + "' could not be loaded");
+  m_Failed = !ok;
+  m_Prepared = true;
+}
+
 void SceneLoadOperation::StartPreparing() {
-  m_Worker = std::thread([this] {
-    bool ok = m_Recipe->Prepare([this](float p) { m_PrepareProgress = std::clamp(p, 0.f, 1.f); });
-    if (!ok) Log::Error("scene '" + m_SceneName + "' could not be loaded");
-    m_Failed = !ok;
-    m_Prepared = true;
-  });
+  m_Worker = std::thread([this] { Prepare(); });
 }
 
 float SceneLoadOperation::Progress() const {

@@ -30,7 +30,8 @@ class SceneLoadOperation {
 
  private:
   friend class World;
-  void StartPreparing();
+  void StartPreparing();  // on a worker thread
+  void Prepare();         // on the calling thread
   bool ReadyToActivate() const { return m_Prepared && m_AllowActivation && !m_Done; }
   std::unique_ptr<SceneRecipe> TakeRecipe();
   void Finish(bool failed);

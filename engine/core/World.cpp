@@ -465,7 +465,8 @@ std::shared_ptr<SceneLoadOperation> World::LoadSceneInBackground(std::string_vie
     return nullptr;
   }
   auto op = std::make_shared<SceneLoadOperation>(std::string(name), std::move(recipe));
-  op->StartPreparing();
+  if (m_PrepareLoadsInline) op->Prepare();
+  else op->StartPreparing();
   m_BackgroundLoads.push_back(op);
   return op;
 }

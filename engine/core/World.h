@@ -93,6 +93,9 @@ class World {
   // frame after it is prepared and activation is allowed. nullptr when no scene has that name.
   std::shared_ptr<SceneLoadOperation> LoadSceneInBackground(std::string_view name);
   const std::string& SceneName() const { return m_SceneName; }
+  // Runs at a fixed frame time (headless, off screen) prepare background loads on the main thread
+  // inside the call, so that a run replays frame for frame; the load still waits for activation.
+  void SetPrepareLoadsInline(bool inline_) { m_PrepareLoadsInline = inline_; }
   std::uint64_t SceneLoadCount() const { return m_SceneLoads; }
 
   // Application events, routed to every created component of active objects.
@@ -209,6 +212,7 @@ class World {
   std::uint64_t m_NextSequence = 1;
   std::size_t m_ObjectCount = 0;
   std::size_t m_ComponentCount = 0;
+  bool m_PrepareLoadsInline = false;
   int m_LifecycleDepth = 0;  // > 0 while hooks run: destruction and scene loads wait
   bool m_InFrame = false;
   bool m_ShuttingDown = false;

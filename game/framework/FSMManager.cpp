@@ -1,5 +1,7 @@
 #include "game/framework/FSMManager.h"
 
+#include <cstdio>
+
 #include "engine/core/Log.h"
 #include "engine/data/Fields.h"
 #include "game/save/SaveManager.h"
@@ -10,9 +12,20 @@ namespace game {
 
 ENG_COMPONENT(FSMManager);
 
+namespace {
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", seconds);
+  return text;
+}
+}  // namespace
+
+std::string FSMManager::GameSeconds() const { return Seconds(GetTime().Now()); }
+
 eng::Signal<GamePhase, GamePhase> FSMManager::onGamePhaseChanged;
 
 void FSMManager::ChangePhase(GamePhase _GamePhase) {
+  eng::Log::Message("[FSMManager] " + GamePhaseName(CurrentPhase) + " -> " + GamePhaseName(_GamePhase) + " at " + GameSeconds());
   onGamePhaseChanged.Emit(CurrentPhase, _GamePhase);
   CurrentPhase = _GamePhase;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Signal.h"
 #include "game/framework/GamePhase.h"
 #include "game/framework/SingletonMB.h"
@@ -28,6 +30,8 @@ class FSMManager : public SingletonMB<FSMManager> {
 
  private:
   void OnRemoteConfigInitialized();
+  // The game time, for the log.
+  std::string GameSeconds() const;
 
   eng::Connection m_InitializedConnection;
 };

@@ -13,6 +13,7 @@
 #include "game/framework/DVR.h"
 #include "game/framework/FSMManager.h"
 #include "game/framework/LevelData.h"
+#include "game/framework/MainMenuView.h"
 #include "game/save/SaveManager.h"
 
 namespace game {
@@ -94,6 +95,9 @@ void GameManager::OnGamePhaseChanged(GamePhase, GamePhase _NewPhase) {
       GetTime().SetTargetFrameRate(DVR::TARGET_FRAMERATE);
       StartLevelLoad();
       break;
+    case GamePhase::MAIN_MENU:
+      ShowMainMenu();
+      break;
     case GamePhase::GAME:
       m_IsPlaying = true;
       break;
@@ -111,6 +115,18 @@ void GameManager::OnGamePhaseChanged(GamePhase, GamePhase _NewPhase) {
     default:
       break;
   }
+}
+
+// The level's worker count comes with the Level component; until then no save goal is shown.
+void GameManager::ShowMainMenu() {
+  MainMenuView* menu = MainMenuView::Instance();
+  SaveManager* save = SaveManager::Instance();
+  if (!menu || !save) return;
+  menu->SetPlanetName(GetPlanetName(save->GetLevel() - 1));
+  menu->EnableEscapeGoal(true);
+  const int workers = 0;
+  menu->EnableSaveGoal(workers > 0, workers);
+  if (m_CurrentLevelData) menu->SetPlanetIcon(m_CurrentLevelData->m_PlanetIcon);
 }
 
 void GameManager::StartLevelLoad() {

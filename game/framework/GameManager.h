@@ -28,7 +28,7 @@ class LevelData;
 // spaceship is repaired it points the save at the next planet.
 //
 // Still to come with their own components: the level's mission count and start (the goal-step
-// framework), music loops, the map of planets, the main menu. Until then the goal-step count of a
+// framework), music loops, the map of planets. Until then the goal-step count of a
 // level template comes from `m_GoalStepCounter`, and LOADING ends in START_TRANSITION.
 class GameManager : public SingletonMB<GameManager> {
  public:
@@ -95,6 +95,7 @@ class GameManager : public SingletonMB<GameManager> {
  private:
   void SaveLevelDuration();
   void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
+  void ShowMainMenu();
   void StartLevelLoad();
   void LoadCurrentLevel();
   void SetFog(glm::vec2 range);

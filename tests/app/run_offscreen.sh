@@ -7,7 +7,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$outpost" --offscreen --frames 30 --screenshot "$work/demo.png" --data-dir "$work/user" >"$work/out.txt" 2>&1 \
+"$outpost" --offscreen --scene Demo --frames 30 --screenshot "$work/demo.png" --data-dir "$work/user" >"$work/out.txt" 2>&1 \
   || fail "offscreen run exited $?: $(cat "$work/out.txt")"
 [[ -s "$work/demo.png" ]] || fail "no screenshot written"
 python3 - "$work/demo.png" <<'PY' || fail "the screenshot is not a plausible picture"
@@ -37,7 +37,7 @@ for y in range(0, h, 40):
 assert len(colours) >= 4 or len(raw) > 100000, f"only {len(colours)} colours"
 PY
 
-"$outpost" --offscreen --frames 6 --screenshot-every 3 "$work/frames" --data-dir "$work/user" >/dev/null 2>&1 \
+"$outpost" --offscreen --scene Demo --frames 6 --screenshot-every 3 "$work/frames" --data-dir "$work/user" >/dev/null 2>&1 \
   || fail "--screenshot-every run failed"
 count=$(find "$work/frames" -name '*.png' | wc -l)
 [[ $count -eq 2 ]] || fail "expected 2 frames every 3 of 6, found $count"

@@ -33,7 +33,7 @@ PY
 for mode in --offscreen --headless; do
   extra=()
   [[ $mode == --offscreen ]] && extra=(--screenshot "$work/tapped.png")
-  "$outpost" "$mode" --frames 50 --input "$work/tap.txt" --dump-scene "$work/dump.json" --data-dir "$work/user" "${extra[@]}" \
+  "$outpost" "$mode" --scene Demo --frames 50 --input "$work/tap.txt" --dump-scene "$work/dump.json" --data-dir "$work/user" "${extra[@]}" \
     >"$work/out.txt" 2>&1 || fail "$mode run with --input exited $?: $(cat "$work/out.txt")"
   clicks=$(grep -c "UI: click on 'Overlay/Panel/Button'" "$work/out.txt")
   [[ $clicks -eq 2 ]] || fail "$mode: expected 2 clicks on the button, saw $clicks: $(cat "$work/out.txt")"

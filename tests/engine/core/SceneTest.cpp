@@ -108,6 +108,22 @@ TEST(Scene, BackgroundLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
   EXPECT_EQ(s.world.SceneName(), "Slow");
 }
 
+TEST(Scene, InlinePreparationReplaysFrameForFrame) {
+  Scenes s;
+  s.world.SetPrepareLoadsInline(true);
+  s.world.LoadScene("Game");
+  auto op = s.world.LoadSceneInBackground("Game");
+  ASSERT_TRUE(op);
+  EXPECT_FLOAT_EQ(op->Progress(), SceneLoadOperation::kHeldProgress) << "prepared inside the call";
+  op->SetAllowActivation(false);
+  s.world.Frame(kFrame);
+  EXPECT_EQ(s.world.SceneLoadCount(), 1u) << "still held";
+  op->SetAllowActivation(true);
+  s.world.Frame(kFrame);
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_EQ(s.world.SceneLoadCount(), 2u);
+}
+
 TEST(Scene, TemplatesAreBuiltWholeThenPlaced) {
   Journal journal;
   World world;

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "game/framework/View.h"
+
+namespace eng::ui {
+class UiImage;
+}
+
+namespace game {
+
+// The boot screen's loading bar: a picture whose fill amount shows how far the game scene has
+// loaded.
+class LoadingView : public View<LoadingView> {
+ public:
+  eng::Ref<eng::ui::UiImage> m_LoadingBar;
+
+  static void BindFields(eng::Fields<LoadingView>& f);
+
+  void SetProgression(float _Progression);
+  float GetProgression() const;
+};
+
+}  // namespace game

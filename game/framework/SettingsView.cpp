@@ -1,0 +1,63 @@
+#include "game/framework/SettingsView.h"
+
+#include "engine/core/Object.h"
+#include "engine/data/Fields.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiImage.h"
+#include "game/save/SaveManager.h"
+
+namespace game {
+
+ENG_COMPONENT(SettingsView);
+
+void SettingsView::BindFields(eng::Fields<SettingsView>& f) {
+  View<SettingsView>::BindFields(f);
+  f("m_MenuContainer", &SettingsView::m_MenuContainer);
+  f("m_RestorePurchaseButton", &SettingsView::m_RestorePurchaseButton);
+  f("m_VibrationImage", &SettingsView::m_VibrationImage);
+  f("m_VibrationOnSprite", &SettingsView::m_VibrationOnSprite);
+  f("m_VibrationOffSprite", &SettingsView::m_VibrationOffSprite);
+  f("m_SoundImage", &SettingsView::m_SoundImage);
+  f("m_SoundOnSprite", &SettingsView::m_SoundOnSprite);
+  f("m_SoundOffSprite", &SettingsView::m_SoundOffSprite);
+  f("m_SettingsButton", &SettingsView::m_SettingsButton);
+  f("m_VibrationButton", &SettingsView::m_VibrationButton);
+  f("m_SoundButton", &SettingsView::m_SoundButton);
+}
+
+void SettingsView::OnCreate() {
+  View<SettingsView>::OnCreate();
+  m_SaveManager.Reset(SaveManager::Instance());
+  if (eng::ui::Button* b = m_SettingsButton.Get()) b->OnClick().Connect(*this, [this] { OnSettingsButton(); });
+  if (eng::ui::Button* b = m_VibrationButton.Get()) b->OnClick().Connect(*this, [this] { OnVibrationButton(); });
+  if (eng::ui::Button* b = m_SoundButton.Get()) b->OnClick().Connect(*this, [this] { OnSoundButton(); });
+  RefreshPictures();
+  if (eng::Object* menu = m_MenuContainer.Get()) menu->SetActive(false);
+  if (eng::Object* restore = m_RestorePurchaseButton.Get()) restore->SetActive(false);
+}
+
+void SettingsView::RefreshPictures() {
+  SaveManager* save = m_SaveManager.Get();
+  const bool vibration = save ? save->IsVibrationEnabled() : true;
+  const bool sound = save ? save->IsSoundEnabled() : true;
+  if (eng::ui::UiImage* image = m_VibrationImage.Get()) image->SetSprite(vibration ? m_VibrationOnSprite : m_VibrationOffSprite);
+  if (eng::ui::UiImage* image = m_SoundImage.Get()) image->SetSprite(sound ? m_SoundOnSprite : m_SoundOffSprite);
+}
+
+void SettingsView::OnSettingsButton() {
+  m_IsMenuOpened = !m_IsMenuOpened;
+  if (eng::Object* menu = m_MenuContainer.Get()) menu->SetActive(m_IsMenuOpened);
+}
+
+// The haptics manager follows the stored setting when it comes with its component.
+void SettingsView::OnVibrationButton() {
+  if (SaveManager* save = m_SaveManager.Get()) save->SetVibrationEnabled(!save->IsVibrationEnabled());
+  RefreshPictures();
+}
+
+void SettingsView::OnSoundButton() {
+  if (SaveManager* save = m_SaveManager.Get()) save->SetSoundEnabled(!save->IsSoundEnabled());
+  RefreshPictures();
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#pragma once
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Ref.h"
+#include "game/framework/GamePhase.h"
+#include "game/framework/SingletonMB.h"
+
+namespace eng {
+template <class C>
+class Fields;
+}
+
+namespace game {
+
+class IView;
+
+// Sits on the root of the interface. Gives touches to the views of the topmost visible layer only,
+// tells the joystick whether a touch lands on the interface, and shows or hides views as the game
+// phase changes. Views on layer -1 take no part in the arbitration.
+class UIBinding : public SingletonMB<UIBinding> {
+ public:
+  int m_LevelIndex = 1;
+
+  static void BindFields(eng::Fields<UIBinding>&) {}
+
+  // Enables the hit testers of the visible views on the topmost visible layer and disables the
+  // others; with no view visible nothing changes.
+  void RefreshRaycasters();
+  // True when the point lies over a visible, not ignored-for-movements view of the topmost
+  // visible layer: such a touch belongs to the interface, not to the joystick.
+  bool CanMovePlayerFromUIPos(glm::vec2 _ScreenPos);
+
+  // The arbitrated views, by layer ascending (for tests and the debug panel).
+  std::vector<IView*> GetViews() const;
+
+ protected:
+  void OnCreate() override;
+  // In debug builds F1 toggles the developers' panel.
+  void OnTick() override;
+
+ private:
+  void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
+  int TopVisibleLayer() const;
+
+  std::vector<eng::Ref<IView>> m_Views;
+};
+
+}  // namespace game
