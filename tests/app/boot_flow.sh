@@ -26,7 +26,7 @@ PY
 }
 
 run() {  # run LOG: a bounded headless run from the boot scene
-  "$outpost" --headless --seconds "$seconds" --data-dir "$user" >"$1" 2>&1 || fail "the run exited $?: $(cat "$1")"
+  "$outpost" --headless --scene Boot --seconds "$seconds" --data-dir "$user" >"$1" 2>&1 || fail "the run exited $?: $(cat "$1")"
 }
 
 # First run: a fresh install.
@@ -68,7 +68,7 @@ cmp -s "$player" "$work/garbage" && fail "Player.es3 still holds the corrupted b
 
 # An offscreen frame during boot shows the loading bar: its green fill has started from the left
 # and its dark track is still visible on the right.
-"$outpost" --offscreen --frames 150 --screenshot "$work/boot.png" --data-dir "$work/shot" >"$work/shot.txt" 2>&1 \
+"$outpost" --offscreen --scene Boot --frames 150 --screenshot "$work/boot.png" --data-dir "$work/shot" >"$work/shot.txt" 2>&1 \
   || fail "the offscreen boot run exited $?: $(cat "$work/shot.txt")"
 python3 - "$work/boot.png" <<'PY' || fail "the boot screenshot shows no loading bar"
 import struct, sys, zlib
