@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/World.h"
 #include "engine/data/DataLibrary.h"
@@ -15,25 +16,60 @@
 
 namespace {
 
-TEST(UiOffscreen, DemoOverlayDrawsAndTakesATap) {
-  eng::GlContext::Options o;
-  o.mode = eng::GlContext::Mode::Offscreen;
-  o.width = 540;
-  o.height = 960;
-  std::string error;
-  auto context = eng::GlContext::Create(o, error);
-  if (!context) GTEST_SKIP() << "no EGL display can be opened here: " << error;
-  eng::World world(3);
+// The demo scene loaded from the shipped data and drawn off screen at a given size.
+struct DemoOnScreen {
+  std::unique_ptr<eng::GlContext> context;
+  eng::World world{3};
   eng::DataLibrary data;
-  ASSERT_TRUE(data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data"));
-  data.Install(world);
-  eng::RenderSettings::Of(world).SetScreenSize({540, 960});
+  eng::ui::UiSystem* ui = nullptr;
+  eng::RenderSystem* renderer = nullptr;
+  std::string skipReason;  // set when this machine cannot render at all
+
+  // False (with skipReason set, or the test failed) when the demo cannot be shown.
+  bool Open(glm::ivec2 size) {
+    eng::GlContext::Options o;
+    o.mode = eng::GlContext::Mode::Offscreen;
+    o.width = size.x;
+    o.height = size.y;
+    std::string error;
+    context = eng::GlContext::Create(o, error);
+    if (!context) {
+      skipReason = "no EGL display can be opened here: " + error;
+      return false;
+    }
+    if (!data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data")) {
+      ADD_FAILURE() << data.Errors().ToString();
+      return false;
+    }
+    data.Install(world);
+    eng::RenderSettings::Of(world).SetScreenSize(size);
+    ui = &eng::ui::UiSystem::Of(world);
+    renderer = &world.AddSystem<eng::RenderSystem>(world);
+    renderer->Attach();
+    renderer->SetOffscreenScreen(size);
+    return world.LoadScene("Demo");
+  }
+
+  // Reads the screen, keeps it under build/screenshots for people to look at, and lets go of GL.
+  eng::Image Screenshot(const std::string& name) {
+    eng::Image img = renderer->ReadScreen();
+    std::filesystem::path dir = std::filesystem::path(OUTPOST_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(img.WritePng((dir / name).string()));
+    renderer->Detach();
+    return img;
+  }
+};
+
+TEST(UiOffscreen, DemoOverlayDrawsAndTakesATap) {
+  DemoOnScreen demo;
+  if (!demo.Open({540, 960})) {
+    if (!demo.skipReason.empty()) GTEST_SKIP() << demo.skipReason;
+    FAIL() << "the demo scene did not load";
+  }
+  eng::World& world = demo.world;
   eng::Input& input = eng::Input::Of(world);
-  eng::ui::UiSystem& ui = eng::ui::UiSystem::Of(world);
-  auto& renderer = world.AddSystem<eng::RenderSystem>(world);
-  renderer.Attach();
-  renderer.SetOffscreenScreen({540, 960});
-  ASSERT_TRUE(world.LoadScene("Demo"));
+  eng::ui::UiSystem& ui = *demo.ui;
   for (int i = 0; i < 5; ++i) world.Frame(1.f / 60);
 
   // The button sits at the bottom left of the panel.
@@ -46,11 +82,7 @@ TEST(UiOffscreen, DemoOverlayDrawsAndTakesATap) {
   auto* taps = world.Find("Overlay/Panel/Taps")->GetComponent<eng::ui::Label>();
   EXPECT_NE(taps->GetText().find("Tapped 1"), std::string::npos) << taps->GetText();
 
-  eng::Image img = renderer.ReadScreen();
-  std::filesystem::path dir = std::filesystem::path(OUTPOST_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  EXPECT_TRUE(img.WritePng((dir / "ui_demo.png").string()));
-  renderer.Detach();
+  eng::Image img = demo.Screenshot("ui_demo.png");
 
   auto at = [&](int x, int y) { return img.Pixel(x, img.height - 1 - y); };  // rows start at the top
   glm::vec4 coral = at(120, 512);
@@ -80,31 +112,17 @@ TEST(UiOffscreen, DemoOverlayDrawsAndTakesATap) {
 // The same overlay on a screen twice as large: the scaler keeps the layout, the text is rasterised
 // at the larger size (kept as ui_demo_2x.png for a look).
 TEST(UiOffscreen, DemoOverlayScalesToALargerScreen) {
-  eng::GlContext::Options o;
-  o.mode = eng::GlContext::Mode::Offscreen;
-  o.width = 1080;
-  o.height = 1920;
-  std::string error;
-  auto context = eng::GlContext::Create(o, error);
-  if (!context) GTEST_SKIP() << "no EGL display can be opened here: " << error;
-  eng::World world(3);
-  eng::DataLibrary data;
-  ASSERT_TRUE(data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data"));
-  data.Install(world);
-  eng::RenderSettings::Of(world).SetScreenSize({1080, 1920});
-  eng::ui::UiSystem& ui = eng::ui::UiSystem::Of(world);
-  auto& renderer = world.AddSystem<eng::RenderSystem>(world);
-  renderer.Attach();
-  renderer.SetOffscreenScreen({1080, 1920});
-  ASSERT_TRUE(world.LoadScene("Demo"));
+  DemoOnScreen demo;
+  if (!demo.Open({1080, 1920})) {
+    if (!demo.skipReason.empty()) GTEST_SKIP() << demo.skipReason;
+    FAIL() << "the demo scene did not load";
+  }
+  eng::World& world = demo.world;
+  eng::ui::UiSystem& ui = *demo.ui;
   for (int i = 0; i < 3; ++i) world.Frame(1.f / 60);
   EXPECT_TRUE(ui.IsOverUi({380, 1060})) << "the button, at twice its 540 x 960 position";
   EXPECT_FALSE(ui.IsOverUi({380, 800}));
-  eng::Image img = renderer.ReadScreen();
-  std::filesystem::path dir = std::filesystem::path(OUTPOST_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  EXPECT_TRUE(img.WritePng((dir / "ui_demo_2x.png").string()));
-  renderer.Detach();
+  eng::Image img = demo.Screenshot("ui_demo_2x.png");
   glm::vec4 coral = img.Pixel(240, img.height - 1 - 1024);
   EXPECT_GT(coral.x, 0.85f);
   EXPECT_LT(coral.z, 0.5f);
