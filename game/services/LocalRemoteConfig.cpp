@@ -2,15 +2,14 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/data/JsonPointer.h"
+#include "engine/storage/AtomicFile.h"
 #include "game/services/NotificationQueue.h"
 
 namespace game::services {
@@ -99,18 +98,17 @@ LocalRemoteConfig::LocalRemoteConfig(eng::World& world, const std::filesystem::p
 
 void LocalRemoteConfig::ReadFile(const std::filesystem::path& file) {
   if (file.empty()) return;
-  std::ifstream in(file);
-  if (!in) {
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec))
-      eng::Log::Error("[Remote] " + file.string() + ": cannot be read; every value keeps its default");
+  std::optional<std::string> text;
+  try {
+    text = eng::storage::AtomicFile::Read(file);
+  } catch (const std::exception&) {
+    eng::Log::Error("[Remote] " + file.string() + ": cannot be read; every value keeps its default");
     return;
   }
-  std::stringstream text;
-  text << in.rdbuf();
+  if (!text) return;  // no override file: every value keeps its default
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text.str());
+    doc = nlohmann::json::parse(*text);
   } catch (const std::exception& e) {
     eng::Log::Error("[Remote] " + file.string() + ": not valid JSON (" + e.what() + "); every value keeps its default");
     return;

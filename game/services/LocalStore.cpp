@@ -1,8 +1,6 @@
 #include "game/services/LocalStore.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -26,13 +24,16 @@ namespace {
 }  // namespace
 
 std::vector<SimulatedProduct> LocalStore::ReadCatalogue(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
+  std::optional<std::string> text;
+  try {
+    text = eng::storage::AtomicFile::Read(file);
+  } catch (const std::exception&) {
+    // Unreadable: reported below like a missing file.
+  }
+  if (!text) throw std::runtime_error(file.string() + ": cannot be read");
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text.str());
+    doc = nlohmann::json::parse(*text);
   } catch (const std::exception& e) {
     throw std::runtime_error(file.string() + ": not valid JSON (" + e.what() + ")");
   }
