@@ -19,9 +19,8 @@ struct RunOptions {
   std::uint32_t seed = 1;
   std::string dataDir;     // saves and the log
   std::string contentDir;  // designer data
-  // The first scene. The demo landscape until the game flow is complete; `--scene Boot` runs the boot
-  // screen, which loads the game.
-  std::string scene = "Demo";
+  // The first scene: the boot screen, which loads the game. `--scene Demo` shows the demo landscape.
+  std::string scene = "Boot";
   std::string dumpScene;
   std::vector<std::string> remoteOverrides;  // KEY=VALUE
   std::string inputScript;                   // timed pointer events to play (README: input scripts)

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
@@ -14,6 +15,8 @@
 #include "game/framework/FSMManager.h"
 #include "game/framework/LevelData.h"
 #include "game/framework/MainMenuView.h"
+#include "game/camera/MainCamera.h"
+#include "game/level/Level.h"
 #include "game/save/SaveManager.h"
 
 namespace game {
@@ -108,23 +111,21 @@ void GameManager::OnGamePhaseChanged(GamePhase, GamePhase _NewPhase) {
     case GamePhase::META_VIEW:
       if (eng::Object* level = m_CurrentLevel.Get()) GetWorld().Destroy(*level);
       SetFog(m_MetaFogRange);
-      // The map of planets is not built yet: fly straight to the next planet.
-      eng::Log::Message("[GameManager] The map of planets is not available yet; loading the next planet directly");
-      LoadLevel();
+      CreateMetaView();
       break;
     default:
       break;
   }
 }
 
-// The level's worker count comes with the Level component; until then no save goal is shown.
 void GameManager::ShowMainMenu() {
   MainMenuView* menu = MainMenuView::Instance();
   SaveManager* save = SaveManager::Instance();
   if (!menu || !save) return;
   menu->SetPlanetName(GetPlanetName(save->GetLevel() - 1));
   menu->EnableEscapeGoal(true);
-  const int workers = 0;
+  const Level* level = m_CurrentLevel ? m_CurrentLevel->GetComponent<Level>() : nullptr;
+  const int workers = level ? level->GetWorkerCount() : 0;
   menu->EnableSaveGoal(workers > 0, workers);
   if (m_CurrentLevelData) menu->SetPlanetIcon(m_CurrentLevelData->m_PlanetIcon);
 }
@@ -158,11 +159,112 @@ void GameManager::LoadCurrentLevel() {
   }
   m_GoalStepStartIndex = GetGoalStepStartIndex(level);
   m_CurrentLevel.Reset(GetWorld().Instantiate(*m_CurrentLevelData->m_LevelTemplate, glm::vec3(0), glm::quat(1, 0, 0, 0)));
-  if (eng::Object* instance = m_CurrentLevel.Get()) save->SetLevelName(instance->Name());
+  bool skipStartTransition = false;
+  if (eng::Object* instance = m_CurrentLevel.Get()) {
+    if (Level* levelComponent = instance->GetComponent<Level>()) {
+      levelComponent->Init(m_GoalStepStartIndex);
+      skipStartTransition = levelComponent->m_SkipStartTransition;
+    } else {
+      eng::Log::Warning("[GameManager] The level template of planet " + std::to_string(level) + " has no Level");
+    }
+    save->SetLevelName(instance->Name());
+  }
   m_PopUpDisplayed = save->HasRatingPopupAlreadyBeenSeen();
   m_LevelDuration = save->GetGameplayDuration();
   SetFog(m_InGameFogRange);
-  fsm->ChangePhase(GamePhase::START_TRANSITION);
+  fsm->ChangePhase(skipStartTransition ? GamePhase::GAME : GamePhase::START_TRANSITION);
+}
+
+std::string GameManager::MissingMetaPieces(int _Level) const {
+  if (!m_MetaPlanetInfos) return "no planet label template";
+  if (!m_MetaPlanetLink) return "no planet link template";
+  if (!m_MetaSpaceShip) return "no map spaceship template";
+  if (!MainCamera::Instance()) return "no main camera";
+  for (int i = 1; i <= _Level + MetaMapLayout::kPlanetsAhead; ++i) {
+    const LevelData* data = GetLevelDataFor(i);
+    if (!data) return "no planet list";
+    if (!data->m_MetaPlanetTemplate) return "no map planet template for " + data->m_LevelName;
+  }
+  return {};
+}
+
+void GameManager::CreateMetaView() {
+  SaveManager* save = SaveManager::Instance();
+  const int level = save ? save->GetLevel() : 1;
+  if (const std::string missing = MissingMetaPieces(level); !missing.empty()) {
+    eng::Log::Message("[GameManager] The map of planets cannot be shown (" + missing +
+                      "); loading the next planet directly");
+    LoadLevel();
+    return;
+  }
+  MetaMapLayout::Settings settings;
+  settings.planetXOffset = m_MetaPlanetXOffset;
+  settings.planetNameXOffset = m_MetaPlanetNameXOffset;
+  settings.planetZOffset = m_MetaPlanetZOffset;
+  settings.cameraStartZOffset = m_MetaCameraStartZOffset;
+  settings.spaceshipStartZOffset = m_MetaSpaceshipStartZOffset;
+  const MetaMapLayout layout = MetaMapLayout::Build(level, settings);
+  const glm::quat identity(1, 0, 0, 0);
+  eng::World& world = GetWorld();
+
+  m_MetaPlanets.clear();
+  m_FromMetaPlanet.Reset();
+  for (const MetaMapLayout::Planet& planet : layout.planets) {
+    if (eng::Object* label = world.Instantiate(*m_MetaPlanetInfos, planet.namePosition, identity)) {
+      if (auto* infos = label->GetComponent<IMetaPlanetInfos>()) infos->SetName(planet.number, GetPlanetName(planet.number - 1));
+    }
+    eng::Object* object = world.Instantiate(*GetLevelDataFor(planet.number)->m_MetaPlanetTemplate, planet.position, identity);
+    if (!object) continue;
+    if (auto* metaPlanet = object->GetComponent<IMetaPlanet>()) {
+      metaPlanet->SetActive(planet.state == MetaMapLayout::PlanetState::Finished, true);
+      if (planet.state == MetaMapLayout::PlanetState::JustFinished) m_FromMetaPlanet.Reset(metaPlanet);
+    }
+    m_MetaPlanets.emplace_back(object);
+  }
+  for (const MetaMapLayout::Link& link : layout.links) {
+    const glm::vec3 from = layout.planets[static_cast<std::size_t>(link.from)].position;
+    const glm::vec3 to = layout.planets[static_cast<std::size_t>(link.to)].position;
+    if (eng::Object* object = world.Instantiate(*m_MetaPlanetLink, from, identity)) {
+      if (auto* metaLink = object->GetComponent<IMetaPlanetLink>()) metaLink->Init(from, to, link.active);
+    }
+  }
+  eng::Object* target = m_MetaPlanets.size() > static_cast<std::size_t>(layout.toPlanet)
+                            ? m_MetaPlanets[static_cast<std::size_t>(layout.toPlanet)].Get()
+                            : nullptr;
+  m_ToMetaPlanet.Reset(target ? target->GetComponent<IMetaPlanet>() : nullptr);
+  m_MetaPlanetToPos = layout.toPos;
+  m_MetaPlanetFromPos = layout.fromPos;
+  MainCamera::Instance()->PlayMetaScrolling(layout.cameraStartZ, layout.cameraTargetZ, 1.f, m_MetaTransitionDuration,
+                                            m_MetaTransitionCurve, [this] { OnMetaTransitionDone(); });
+}
+
+void GameManager::OnMetaTransitionDone() {
+  if (IMetaPlanet* from = m_FromMetaPlanet.Get()) from->SetActive(true, false);
+  MainCamera* camera = MainCamera::Instance();
+  if (!camera || !m_MetaSpaceShip) {
+    OnSpaceshipMoved();
+    return;
+  }
+  const MetaFlight flight = MetaFlight::Build(camera->GetObject().GetTransform().Position(), m_MetaPlanetFromPos,
+                                              m_MetaPlanetToPos, m_MetaPlanetRadius);
+  const glm::quat facing = eng::LookRotation(flight.forward);
+  eng::Object* object = GetWorld().Instantiate(*m_MetaSpaceShip, flight.fromPos, facing);
+  IMetaSpaceShip* ship = object ? object->GetComponent<IMetaSpaceShip>() : nullptr;
+  if (!ship) {
+    eng::Log::Warning("[GameManager] The map spaceship template has no spaceship; loading the next planet");
+    OnSpaceshipMoved();
+    return;
+  }
+  ship->Play(m_ToMetaPlanet.Get(), flight.fromPos, flight.toPos, flight.fromDir, flight.toDir,
+             [this] { OnSpaceshipMoved(); });
+}
+
+void GameManager::OnSpaceshipMoved() {
+  if (IMetaView* view = GetWorld().FindFirst<IMetaView>()) {
+    view->PlayLoading();
+    return;
+  }
+  LoadLevel();
 }
 
 void GameManager::SaveLevelDuration() {

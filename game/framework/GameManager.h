@@ -10,6 +10,8 @@
 #include "engine/core/Signal.h"
 #include "game/framework/GamePhase.h"
 #include "game/framework/SingletonMB.h"
+#include "game/meta/MetaInterfaces.h"
+#include "game/meta/MetaMapLayout.h"
 
 namespace eng {
 class Object;
@@ -27,9 +29,13 @@ class LevelData;
 // play time, saves it every 15 seconds and shows the rating request once per save; when the
 // spaceship is repaired it points the save at the next planet.
 //
-// Still to come with their own components: the level's mission count and start (the goal-step
-// framework), music loops, the map of planets. Until then the goal-step count of a
-// level template comes from `m_GoalStepCounter`, and LOADING ends in START_TRANSITION.
+// Between two planets it builds the map of planets from the map templates and drives its
+// sequence (camera scroll, the finished planet lighting up, the spaceship's flight, the closing
+// fade); when a map piece is missing it loads the next planet directly and says so.
+//
+// Still to come with their own components: the level's mission count (the goal-step framework)
+// and music loops. Until then the goal-step count of a level template comes from
+// `m_GoalStepCounter`.
 class GameManager : public SingletonMB<GameManager> {
  public:
   static constexpr float c_LevelDurationRefreshFrequency = 15.0f;
@@ -84,6 +90,8 @@ class GameManager : public SingletonMB<GameManager> {
   bool IsRatePopUpDisplayed() const { return m_PopUpDisplayed; }
   eng::Object* GetCurrentLevel() const { return m_CurrentLevel.Get(); }
   int GetCurrentGoalStepStartIndex() const { return m_GoalStepStartIndex; }
+  // The planets of the map of planets, in order (empty outside META_VIEW).
+  const std::vector<eng::Ref<eng::Object>>& GetMetaPlanets() const { return m_MetaPlanets; }
 
  protected:
   void OnCreate() override;
@@ -100,6 +108,13 @@ class GameManager : public SingletonMB<GameManager> {
   void LoadCurrentLevel();
   void SetFog(glm::vec2 range);
 
+  // The map of planets.
+  void CreateMetaView();
+  // What prevents building the map ("" when nothing does).
+  std::string MissingMetaPieces(int _Level) const;
+  void OnMetaTransitionDone();
+  void OnSpaceshipMoved();
+
   const LevelData* m_CurrentLevelData = nullptr;
   eng::Ref<eng::Object> m_CurrentLevel;
   int m_GoalStepStartIndex = 0;
@@ -108,6 +123,12 @@ class GameManager : public SingletonMB<GameManager> {
   // Kept in double: a float stops growing by frame times after a few hundred hours.
   double m_LevelDuration = 0;
   double m_LastDurationSaveTime = 0;
+
+  std::vector<eng::Ref<eng::Object>> m_MetaPlanets;
+  eng::Ref<IMetaPlanet> m_FromMetaPlanet;
+  eng::Ref<IMetaPlanet> m_ToMetaPlanet;
+  glm::vec3 m_MetaPlanetFromPos{0};
+  glm::vec3 m_MetaPlanetToPos{0};
 };
 
 }  // namespace game

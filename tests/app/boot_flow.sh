@@ -26,7 +26,7 @@ PY
 }
 
 run() {  # run LOG: a bounded headless run from the boot scene
-  "$outpost" --headless --scene Boot --seconds "$seconds" --data-dir "$user" >"$1" 2>&1 || fail "the run exited $?: $(cat "$1")"
+  "$outpost" --headless --seconds "$seconds" --data-dir "$user" >"$1" 2>&1 || fail "the run exited $?: $(cat "$1")"
 }
 
 # First run: a fresh install.

@@ -1,0 +1,14 @@
+#include "game/currency/Currency_Diamond.h"
+
+#include "engine/data/Fields.h"
+#include "engine/physics/TriggerVolume.h"
+#include "game/currency/CurrencyData.h"
+#include "game/currency/CurrencyData.h"
+
+namespace game {
+
+ENG_COMPONENT(Currency_Diamond);
+
+void Currency_Diamond::BindFields(eng::Fields<Currency_Diamond>& f) { Currency::BindFields(f); }
+
+}  // namespace game
