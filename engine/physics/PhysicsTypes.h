@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/vec3.hpp>
 
+#include "engine/core/Ray.h"
+
 namespace eng {
 
 // An axis-aligned box in world space.
@@ -15,12 +17,6 @@ struct Aabb {
            o.min.z <= max.z;
   }
   bool operator==(const Aabb&) const = default;
-};
-
-// A half line from an origin along a direction (normalised by whoever casts it).
-struct Ray {
-  glm::vec3 origin{0};
-  glm::vec3 direction{0, 0, 1};
 };
 
 // Where a ray first meets a volume.

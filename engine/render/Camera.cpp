@@ -18,6 +18,8 @@ ENG_ENUM_NAMES(Camera::ClearMode, "color", "depth", "none");
 
 void Camera::BindFields(Fields<Camera>& f) {
   f("m_FieldOfView", &Camera::m_FieldOfView).Range(1, 179);
+  f("m_Orthographic", &Camera::m_Orthographic);
+  f("m_OrthographicSize", &Camera::m_OrthographicSize).Range(0.001, 100000);
   f("m_NearClip", &Camera::m_NearClip).Range(0.001, 1000);
   f("m_FarClip", &Camera::m_FarClip).Range(0.01, 100000);
   f("m_IsMain", &Camera::m_IsMain);
@@ -49,6 +51,10 @@ glm::mat4 Camera::ProjectionMatrix() const {
   float fov = std::clamp(m_FieldOfView, 1.f, 179.f);
   float nearClip = std::max(1e-4f, m_NearClip);
   float farClip = std::max(nearClip * 1.001f, m_FarClip);
+  if (m_Orthographic) {
+    const float h = std::max(1e-4f, m_OrthographicSize), w = h * Aspect();
+    return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
+  }
   // Left-handed: the camera looks along +Z, as every object's forward does.
   return glm::perspectiveLH_NO(glm::radians(fov), Aspect(), nearClip, farClip);
 }
@@ -66,8 +72,10 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const {
   glm::ivec2 size = PixelSize();
   float ndcX = s.x / float(std::max(1, size.x)) * 2 - 1;
   float ndcY = s.y / float(std::max(1, size.y)) * 2 - 1;
-  float tanHalf = std::tan(glm::radians(std::clamp(m_FieldOfView, 1.f, 179.f)) * 0.5f);
-  glm::vec3 local(ndcX * s.z * tanHalf * Aspect(), ndcY * s.z * tanHalf, s.z);
+  // Half the view's height at the point's depth: constant for a parallel view.
+  float halfHeight = m_Orthographic ? std::max(1e-4f, m_OrthographicSize)
+                                    : s.z * std::tan(glm::radians(std::clamp(m_FieldOfView, 1.f, 179.f)) * 0.5f);
+  glm::vec3 local(ndcX * halfHeight * Aspect(), ndcY * halfHeight, s.z);
   const Transform& t = GetTransform();
   return t.Position() + t.Rotation() * local;
 }

@@ -9,7 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/render/Ray.h"
+#include "engine/core/Ray.h"
 #include "engine/render/RenderTarget.h"
 
 namespace eng {
@@ -17,10 +17,10 @@ namespace eng {
 template <class C>
 class Fields;
 
-// A perspective view from its object's transform, looking along the object's forward (+Z) with
-// its up (+Y). Screen points are in pixels of the screen (or of the render target) with the origin
-// at the bottom left; a screen point's z is the depth in world units along the camera's forward
-// (negative: behind the camera). Enabled cameras render every frame in order of m_Depth; a
+// A perspective view (or, with m_Orthographic, a parallel one) from its object's transform, looking
+// along the object's forward (+Z) with its up (+Y). Screen points are in pixels of the screen (or of
+// the render target) with the origin at the bottom left; a screen point's z is the depth in world
+// units along the camera's forward (negative: behind the camera). Enabled cameras render every frame in order of m_Depth; a
 // disabled one renders once after the frame's updates when asked with RenderOnce().
 class Camera : public Component {
  public:
@@ -60,6 +60,10 @@ class Camera : public Component {
   static void BindFields(Fields<Camera>& f);
 
   float m_FieldOfView = 50;  // vertical, degrees
+  // Parallel projection: m_OrthographicSize is half the view's height in world units (the width
+  // follows the aspect); the field of view is then unused.
+  bool m_Orthographic = false;
+  float m_OrthographicSize = 5;
   float m_NearClip = 0.3f;
   float m_FarClip = 300;
   bool m_IsMain = false;

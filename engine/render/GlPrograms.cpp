@@ -23,7 +23,25 @@ uniform vec3 uAmbientGround;
 uniform vec4 uFogColor;
 uniform vec3 uFog;  // start, end, on
 uniform float uTime;
+uniform sampler2D uFogMaskTex;
+uniform sampler2D uFogNoiseTex;
+uniform mat4 uFogMaskViewProj;
+uniform vec4 uFogMaskColor;
+uniform vec3 uFogMask;  // on, density, height
+// How much of the ground fog covers a point: none where the mask is lit, thinning out with height.
+float MaskFog(vec3 world) {
+  vec4 p = uFogMaskViewProj * vec4(world.x, 0.0, world.z, 1.0);
+  vec2 uv = p.xy / p.w * 0.5 + 0.5;
+  // The mask has no mip levels: an explicit level needs no screen-space derivatives.
+  vec4 m = textureLod(uFogMaskTex, uv, 0.0);
+  float inMask = step(0.0, uv.x) * step(uv.x, 1.0) * step(0.0, uv.y) * step(uv.y, 1.0);
+  float clearing = inMask * clamp(max(max(m.r, m.g), m.b), 0.0, 1.0);
+  float thin = 1.0 - smoothstep(0.0, max(1e-3, uFogMask.z), world.y);
+  float cloud = 0.8 + 0.2 * textureLod(uFogNoiseTex, world.xz * 0.035 + vec2(uTime * 0.004, uTime * 0.0025), 0.0).r;
+  return step(0.5, uFogMask.x) * uFogMask.y * (1.0 - clearing) * thin * cloud;
+}
 vec3 ApplyFog(vec3 c, vec3 world) {
+  c = mix(c, uFogMaskColor.rgb, MaskFog(world));
   float d = length(world - uCameraPos);
   float f = uFog.z * clamp((d - uFog.x) / max(1e-4, uFog.y - uFog.x), 0.0, 1.0);
   return mix(c, uFogColor.rgb, f);
@@ -165,10 +183,32 @@ uniform float _Thickness;
 out vec4 oColor;
 void main() {
   float d = distance(vWorld.xz, _Center.xz);
-  // Full inside, fading to nothing across the border ring.
+  // Full inside, fading to nothing across the border ring; the colour is scaled by the coverage
+  // so that discs drawn over one another keep the larger value.
   float inside = 1.0 - smoothstep(_Radius - max(_Thickness, 1e-3), _Radius, d);
   vec4 c = _FillColor * _Color;
-  oColor = vec4(c.rgb, c.a * inside);
+  oColor = vec4(c.rgb * inside, c.a * inside);
+}
+)";
+
+constexpr const char* kBubbleWallFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in float vLocalY;
+uniform vec4 _Color;
+uniform vec4 _GlowColor;
+uniform vec2 uBoundsY;
+out vec4 oColor;
+void main() {
+  // Opaque-looking at the ground line, gone at the top; the part under the ground stays hidden.
+  float h = clamp(vWorld.y / max(1e-3, uBoundsY.y), 0.0, 1.0);
+  float fade = (1.0 - h) * (1.0 - h);
+  float band = 0.5 + 0.5 * sin((vUV.x + vUV.y) * 1.7 - uTime * 1.4 + vWorld.y * 2.5);
+  vec3 c = mix(_Color.rgb, _GlowColor.rgb, band * _GlowColor.a);
+  float a = _Color.a * fade * step(-0.001, vWorld.y);
+  oColor = vec4(ApplyFog(c, vWorld), a);
 }
 )";
 
@@ -232,7 +272,7 @@ void main() {
   float a = 1.0 - smoothstep(0.35, 1.0, r);
   float d = length(vWorld - uCameraPos);
   float fog = uFog.z * clamp((d - uFog.x) / max(1e-4, uFog.y - uFog.x), 0.0, 1.0);
-  oColor = vec4(vColor.rgb, vColor.a * a * (1.0 - fog));
+  oColor = vec4(vColor.rgb, vColor.a * a * (1.0 - fog) * (1.0 - MaskFog(vWorld)));
 }
 )";
 
@@ -288,7 +328,7 @@ constexpr Source kSources[] = {
     {"Transparent", kMeshVertex, kUnlitFragment}, {"Water", kMeshVertex, kWaterFragment},
     {"Planet", kMeshVertex, kPlanetFragment},     {"Circle", kMeshVertex, kCircleFragment},
     {"Sprite", kSpriteVertex, kSpriteFragment},   {"Shadow", kShadowVertex, kShadowFragment},
-    {"Line", kLineVertex, kLineFragment},
+    {"Line", kLineVertex, kLineFragment},         {"BubbleWall", kMeshVertex, kBubbleWallFragment},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/World.h"
+#include "engine/render/FogMask.h"
 #include "engine/render/ModelLibrary.h"
 
 namespace eng {
@@ -29,6 +30,7 @@ class RenderSettings final : public WorldSystem {
   void SetScreenSize(glm::ivec2 size);
 
   Fog fog;
+  FogMask fogMask;
   // Soft hemisphere ambient: `ambientSky` from above blending to `ambientGround` from below.
   glm::vec3 ambientSky{0.62f, 0.68f, 0.78f};
   glm::vec3 ambientGround{0.42f, 0.38f, 0.34f};

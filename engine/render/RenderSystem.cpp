@@ -27,6 +27,7 @@ namespace eng {
 namespace {
 
 constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr int kFogMaskUnit = 0;    // then the fog's cloud pattern; material textures take the units after both
 
 struct Frustum {
   glm::vec4 planes[6];
@@ -47,6 +48,34 @@ struct Frustum {
 };
 
 bool IsTransparent(const Material& m) { return m.Shader() && m.Shader()->transparent; }
+
+// Soft cloud noise that tiles: two octaves of smoothly blended lattice values, in every channel.
+constexpr int kFogNoiseSize = 64;
+std::vector<unsigned char> FogNoisePixels() {
+  auto lattice = [](int x, int y, int period) {
+    unsigned h = unsigned((x % period + period) % period) * 374761393u + unsigned((y % period + period) % period) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float((h ^ (h >> 16)) & 0xffffu) / 65535.f;
+  };
+  auto octave = [&](float x, float y, int period) {
+    const int ix = int(std::floor(x)), iy = int(std::floor(y));
+    float fx = x - float(ix), fy = y - float(iy);
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    const float a = lattice(ix, iy, period), b = lattice(ix + 1, iy, period);
+    const float c = lattice(ix, iy + 1, period), d = lattice(ix + 1, iy + 1, period);
+    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+  };
+  std::vector<unsigned char> px(std::size_t(kFogNoiseSize) * kFogNoiseSize * 4);
+  for (int y = 0; y < kFogNoiseSize; ++y)
+    for (int x = 0; x < kFogNoiseSize; ++x) {
+      const float u = float(x) / kFogNoiseSize, v = float(y) / kFogNoiseSize;
+      const float n = 0.65f * octave(u * 4, v * 4, 4) + 0.35f * octave(u * 8, v * 8, 8);
+      const auto value = static_cast<unsigned char>(std::clamp(n, 0.f, 1.f) * 255);
+      for (int k = 0; k < 4; ++k) px[(std::size_t(y) * kFogNoiseSize + x) * 4 + std::size_t(k)] = value;
+    }
+  return px;
+}
 
 }  // namespace
 
@@ -88,6 +117,14 @@ void RenderSystem::Attach() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const std::vector<unsigned char> noise = FogNoisePixels();
+  glGenTextures(1, &m_FogNoise);
+  glBindTexture(GL_TEXTURE_2D, m_FogNoise);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kFogNoiseSize, kFogNoiseSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, noise.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 void RenderSystem::SetOffscreenScreen(glm::ivec2 size) {
@@ -136,6 +173,8 @@ void RenderSystem::Detach() {
   glDeleteVertexArrays(1, &m_QuadVao);
   glDeleteVertexArrays(1, &m_LineVao);
   glDeleteTextures(1, &m_White);
+  glDeleteTextures(1, &m_FogNoise);
+  m_FogNoise = 0;
   m_Meshes.clear();
   m_Textures.clear();
   m_Targets.clear();
@@ -158,6 +197,10 @@ void RenderSystem::RenderFrame() {
     if (bool(a->Target()) != bool(b->Target())) return bool(a->Target());
     return a->m_Depth < b->m_Depth;
   });
+  // The ground fog mask applies to the main view only.
+  const FogMask& mask = RenderSettings::Of(m_World).fogMask;
+  Camera* main = Camera::Main(m_World);
+  m_FogMaskCamera = mask.enabled && mask.texture && main && !main->Target() ? main : nullptr;
   bool screenDrawn = false;
   for (Camera* c : cameras) {
     RenderCamera(*c);
@@ -363,6 +406,18 @@ void RenderSystem::SetFrameUniforms(GlPrograms::Program& p, Camera& camera, cons
   glUniform4fv(p.Uniform("uFogColor"), 1, glm::value_ptr(s.fog.color));
   glUniform3f(p.Uniform("uFog"), s.fog.start, s.fog.end, s.fog.enabled ? 1.f : 0.f);
   glUniform1f(p.Uniform("uTime"), static_cast<float>(m_World.GetTime().UnscaledNow()));
+  const FogMask& mask = s.fogMask;
+  const bool masked = m_FogMaskCamera == &camera;
+  glActiveTexture(GL_TEXTURE0 + kFogMaskUnit);
+  glBindTexture(GL_TEXTURE_2D, masked ? TextureFor(mask.texture) : m_White);
+  glUniform1i(p.Uniform("uFogMaskTex"), kFogMaskUnit);
+  glActiveTexture(GL_TEXTURE0 + kFogMaskUnit + 1);
+  glBindTexture(GL_TEXTURE_2D, m_FogNoise);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(p.Uniform("uFogNoiseTex"), kFogMaskUnit + 1);
+  glUniformMatrix4fv(p.Uniform("uFogMaskViewProj"), 1, GL_FALSE, glm::value_ptr(mask.viewProj));
+  glUniform4fv(p.Uniform("uFogMaskColor"), 1, glm::value_ptr(mask.color));
+  glUniform3f(p.Uniform("uFogMask"), masked ? 1.f : 0.f, std::clamp(mask.density, 0.f, 1.f), mask.height);
   glm::mat4 view = camera.ViewMatrix();
   glm::vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
   glUniform3fv(p.Uniform("uCamRight"), 1, glm::value_ptr(right));
@@ -382,7 +437,8 @@ bool RenderSystem::BindMaterial(GlPrograms::Program*& program, const Material& m
   if (!program) return false;
   glUseProgram(program->id);
   SetFrameUniforms(*program, camera, viewProj);
-  int unit = 0;
+  if (info->transparent) glBlendEquation(info->blend == BlendMode::Max ? GL_MAX : GL_FUNC_ADD);
+  int unit = kFogMaskUnit + 2;
   for (const ShaderParam& param : info->params) {
     auto it = mat.Values().find(param.name);
     glm::vec4 v = it != mat.Values().end() ? it->second.value : param.defaultValue;
@@ -511,6 +567,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
   DrawShadows(camera, viewProj);
   glDisable(GL_CULL_FACE);
   DrawMeshes(transparent, camera, viewProj);
+  glBlendEquation(GL_FUNC_ADD);
   DrawLines(camera, viewProj);
   DrawParticles(camera, viewProj);
   glDepthMask(GL_TRUE);

@@ -129,6 +129,8 @@ class RenderSystem final : public WorldSystem {
   unsigned m_QuadVao = 0, m_QuadVbo = 0, m_SpriteBuffer = 0;
   unsigned m_LineVao = 0, m_LineVbo = 0;
   unsigned m_White = 0;
+  unsigned m_FogNoise = 0;  // the ground fog's cloud pattern
+  const Camera* m_FogMaskCamera = nullptr;  // the view that gets the ground fog this frame
   bool m_Attached = false;
   unsigned m_ScreenFbo = 0, m_ScreenColor = 0, m_ScreenDepth = 0;
   Stats m_Stats;

@@ -31,13 +31,21 @@ const std::vector<ShaderInfo>& ShaderCatalog::All() {
         {"_ActiveTex", K::Texture, white},
         {"_TexLerp", K::Float, zero},
         {"_EmissionColor", K::Color, black}}},
-      // A filled disc with a soft border ring, drawn in world space around "_Center".
+      // A filled disc with a soft border ring, drawn in world space around "_Center": the shapes
+      // of a mask. Overlapping discs keep the larger value per channel, whatever their order.
       {"Circle",
        {{"_Color", K::Color, white},
         {"_FillColor", K::Color, white},
         {"_Center", K::Vector, zero},
         {"_Radius", K::Float, one},
         {"_Thickness", K::Float, glm::vec4(0.2f, 0, 0, 0)}},
+       true,
+       BlendMode::Max},
+      // The see-through wall along a bubble's border: "_Color" at the foot, fading out towards
+      // the top, with a slow shimmer of "_GlowColor" running along it.
+      {"BubbleWall",
+       {{"_Color", K::Color, glm::vec4(0.55f, 0.85f, 1, 0.55f)},
+        {"_GlowColor", K::Color, glm::vec4(0.85f, 0.97f, 1, 0.35f)}},
        true},
       {"Transparent", {{"_Color", K::Color, white}, {"_MainTex", K::Texture, white}}, true},
       {"Particle", {{"_Color", K::Color, white}}, true},

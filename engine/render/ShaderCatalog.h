@@ -18,10 +18,15 @@ struct ShaderParam {
   glm::vec4 defaultValue;
 };
 
+// How a transparent shader's colour meets what is already drawn: blended by its alpha, or the
+// larger of the two per channel (masks drawn from overlapping soft shapes, in any order).
+enum class BlendMode { Alpha, Max };
+
 struct ShaderInfo {
   std::string name;
   std::vector<ShaderParam> params;
   bool transparent = false;
+  BlendMode blend = BlendMode::Alpha;
   const ShaderParam* Find(std::string_view param) const;
 };
 

@@ -15,6 +15,7 @@
 #include "game/framework/FSMManager.h"
 #include "game/framework/LevelData.h"
 #include "game/framework/MainMenuView.h"
+#include "game/bubbles/CircleManager.h"
 #include "game/camera/MainCamera.h"
 #include "game/level/Level.h"
 #include "game/save/SaveManager.h"
@@ -109,6 +110,7 @@ void GameManager::OnGamePhaseChanged(GamePhase, GamePhase _NewPhase) {
       if (SaveManager* save = SaveManager::Instance()) save->GoToNextLevel();
       break;
     case GamePhase::META_VIEW:
+      if (CircleManager* circles = CircleManager::Instance()) circles->Clear();
       if (eng::Object* level = m_CurrentLevel.Get()) GetWorld().Destroy(*level);
       SetFog(m_MetaFogRange);
       CreateMetaView();

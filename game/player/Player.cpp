@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/TriggerContact.h"
 #include "engine/ui/Label.h"
+#include "game/bubbles/Circle.h"
 #include "game/bubbles/IOxygenArea.h"
 #include "game/camera/MainCamera.h"
 #include "game/combat/IBullet.h"
@@ -157,6 +158,11 @@ void Player::OnCreate() {
   m_BubbleRadius = m_BubbleRadiusRange.y;
   m_TimeBeforeTouchGoalAlert = m_TouchGoalAlertCoolDown;
   m_Life = m_LifeBase;
+  eng::Object& bubble = GetWorld().CreateObject("Bubble", &GetObject());
+  Circle& circle = bubble.AddComponent<Circle>();
+  m_Bubble.Reset(&circle);
+  circle.Init(true, false);
+  circle.Refresh(m_BubbleRadius);
 
   m_PhaseConnection = FSMManager::onGamePhaseChanged.Connect(
       *this, [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
@@ -196,6 +202,7 @@ void Player::Spawn() {
   eng::Transform& tr = GetTransform();
   if (Level* level = Level::Instance(); level && level->m_PlayerSpot)
     tr.SetPosition(level->m_PlayerSpot->GetTransform().Position());
+  RefreshBubble(true);
   const IOxygenArea* area = FindOxygenArea();
   m_IsInBubble = area && area->IsPositionInside(tr.Position(), 0);
   if (PlayerStack* stack = m_Stack.Get(); stack && m_BagCapacity > 0 && stack->GetMaxCapacity() <= 0)
@@ -221,6 +228,7 @@ void Player::ChangeState(State _NewState) {
       m_Life = m_LifeBase;
       SetLifeFill(1);
       m_BubbleRadius = m_BubbleRadiusRange.y;
+      if (Circle* circle = m_Bubble.Get()) circle->SetActive(true);
       PlayAnimState(m_SpawnTrigger, 0);
       break;
     case State::IDLE: {
@@ -272,6 +280,7 @@ void Player::ChangeState(State _NewState) {
       m_IsAttacking = false;
       if (eng::Object* gun = m_GunGo.Get()) gun->SetActive(false);
       ZeroVelocity();
+      if (Circle* circle = m_Bubble.Get()) circle->SetActive(false);
       StartRoutine(Die(this));
       break;
     case State::GRIND:
@@ -295,7 +304,19 @@ void Player::OnTick() {
   CollectLoop();
   AttackLoop();
   GrindLoop();
+  RefreshBubble(false);
   UpdateOxygen(dt);
+}
+
+void Player::RefreshBubble(bool _Force) {
+  Circle* circle = m_Bubble.Get();
+  if (!circle) return;
+  if (!_Force) {
+    const IOxygenArea* area = FindOxygenArea();
+    const float margin = -(m_BubbleRadius + (area ? area->GetFogOffset() : 0.f));
+    if (area && area->IsPositionInside(GetTransform().Position(), margin)) return;
+  }
+  circle->Refresh(m_BubbleRadius);
 }
 
 void Player::UpdateTouchGoalAlert(float _Dt) {

@@ -31,6 +31,7 @@ class Fields;
 
 namespace game {
 
+class Circle;
 class Currency;
 class CurrencyData;
 class ICollectCurrency;
@@ -260,6 +261,9 @@ class Player : public SingletonMB<Player>, public IAttack, public IGrinder, publ
   void OnDeskReached();
   void MoveOnMesh(const glm::vec3& _Candidate, float _SnapDistance);
   IOxygenArea* FindOxygenArea() const;
+  // Refreshes the personal bubble circle unless the player stands deep inside the bubbles, where it
+  // would change nothing but cost an outline refresh every frame.
+  void RefreshBubble(bool _Force);
 
   static eng::Routine WalkTo(Player* _Self, eng::Ref<eng::Object> _Destination, bool _ToSpaceship);
   static eng::Routine WaitForLaunch(Player* _Self);
@@ -269,6 +273,8 @@ class Player : public SingletonMB<Player>, public IAttack, public IGrinder, publ
 
   State m_State = State::NOTHING;
   bool m_IsInBubble = false;
+  // The personal bubble: clears fog around the player and revives what it covers for a while.
+  eng::Ref<Circle> m_Bubble;
   float m_Life = 0;
   float m_SpeedBonusOffset = 0;
   float m_BubbleRadius = 0;

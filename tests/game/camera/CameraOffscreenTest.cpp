@@ -3,15 +3,20 @@
 // for people to look at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+
+#include <glm/geometric.hpp>
 
 #include "engine/data/DataLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/ui/UiSystem.h"
 #include "game/camera/MainCamera.h"
 #include "game/framework/FSMManager.h"
+#include "game/player/Player.h"
 #include "tests/game/framework/GameTestSupport.h"
 
 namespace game {
@@ -32,6 +37,8 @@ TEST_F(CameraOffscreen, FollowsTheAstronautNormalAndZoomedOut) {
   for (int i = 0; i < 600 && (!FSMManager::Instance() || FSMManager::Instance()->CurrentPhase != GamePhase::GAME); ++i)
     Frame();
   ASSERT_EQ(FSMManager::Instance()->CurrentPhase, GamePhase::GAME);
+  float normalDistance = 1;
+  decltype(eng::Image::LoadFile("")) normalShot;
   for (bool zoomed : {false, true}) {
     SCOPED_TRACE(zoomed ? "zoomed out" : "normal");
     if (zoomed) MainCamera::Instance()->ZoomOut();
@@ -46,15 +53,32 @@ TEST_F(CameraOffscreen, FollowsTheAstronautNormalAndZoomedOut) {
     EXPECT_FLOAT_EQ(MainCamera::Instance()->GetZoomFactor(), zoomed ? 3.f : 1.f);
     auto image = eng::Image::LoadFile(file);
     ASSERT_TRUE(image);
-    // Pixels from the top left. Near the player the ground shows in both framings; far to the
-    // side it fills the normal view, while the zoomed-out view shows the whole planet smaller,
-    // with sky around it.
-    const glm::vec4 nearPlayer = image->Pixel(270, 540);
-    const glm::vec4 side = image->Pixel(60, 600);
-    EXPECT_GT(nearPlayer.y, nearPlayer.x) << "ground near the player";
-    EXPECT_GT(nearPlayer.y, nearPlayer.z);
-    if (zoomed) EXPECT_LT(side.y, side.z) << "sky beside the planet";
-    else EXPECT_GT(side.y, side.z) << "ground across the view";
+    // The astronaut stays in the middle of the screen in both framings, and the zoomed-out camera
+    // stands three times as far from him. (The picture's colours depend on the planet's content,
+    // so they are kept for people to look at, not checked.)
+    Player* player = Player::Instance();
+    ASSERT_NE(player, nullptr);
+    const eng::Camera* camera = MainCamera::Instance()->m_Camera.Get();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 onScreen = camera->WorldToScreenPoint(player->GetTransform().Position());
+    EXPECT_NEAR(onScreen.x, 270.f, 60.f);
+    EXPECT_GT(onScreen.y, 960.f * 0.25f);
+    EXPECT_LT(onScreen.y, 960.f * 0.75f);
+    const float distance = glm::distance(camera->GetTransform().Position(), player->GetTransform().Position());
+    if (!zoomed) normalDistance = distance;
+    else EXPECT_NEAR(distance / normalDistance, 3.f, 0.3f);
+    if (zoomed) {
+      // The wider view shows a different picture.
+      int changed = 0;
+      for (int y = 0; y < 960; y += 16)
+        for (int x = 0; x < 540; x += 16) {
+          const glm::vec4 d = image->Pixel(x, y) - normalShot->Pixel(x, y);
+          changed += std::abs(d.x) + std::abs(d.y) + std::abs(d.z) > 0.1f;
+        }
+      EXPECT_GT(changed, 34 * 60 / 4);
+    } else {
+      normalShot = std::move(image);
+    }
   }
   world.Shutdown();
 }

@@ -3,7 +3,8 @@
 
 namespace eng {
 
-// A half line: origin and unit direction.
+// A half line from an origin along a unit direction: what cameras cast through the screen and
+// what the physics queries take.
 struct Ray {
   glm::vec3 origin{0};
   glm::vec3 direction{0, 0, 1};
