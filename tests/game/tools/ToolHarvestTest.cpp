@@ -226,5 +226,60 @@ TEST_F(ToolHarvestTest, ByTheFishingSpotHeCastsOnceAPeriodAndTheFloatGoesWithThe
 namespace game {
 namespace {
 
+// The game scene as shipped: its tool catalogue puts the axe in the astronaut's hand by a live tree
+// of the first planet, and the tree takes the blows.
+class GameSceneToolsTest : public testing_support::GameTest {};
+
+TEST_F(GameSceneToolsTest, OnTheFirstPlanetTheAstronautCutsALiveTreeWithTheAxe) {
+  eng::DataLibrary data;
+  ASSERT_TRUE(data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data")) << data.Errors().ToString();
+  InstallServices();
+  data.Install(world);
+  ASSERT_TRUE(world.LoadScene("Game"));
+  for (int i = 0; i < 600 && (!FSMManager::Instance() || FSMManager::Instance()->CurrentPhase != GamePhase::GAME); ++i)
+    Frame();
+  ASSERT_EQ(FSMManager::Instance()->CurrentPhase, GamePhase::GAME);
+  ASSERT_NE(ToolManager::Instance(), nullptr);
+  Player* player = Player::Instance();
+  ASSERT_NE(player, nullptr);
+
+  // The live tree nearest to the astronaut.
+  const CurrencyData* wood = data.Find<CurrencyData>("Wood");
+  GrindCurrency* tree = nullptr;
+  float best = 1e9f;
+  for (GrindCurrency* g : world.FindAll<GrindCurrency>(false)) {
+    const float d = glm::distance(g->GetTransform().Position(), player->GetTransform().Position());
+    if (g->GetCurrencyData() == wood && g->CanBeGrinded() && d < best) {
+      best = d;
+      tree = g;
+    }
+  }
+  ASSERT_NE(tree, nullptr) << "the first planet has a live tree";
+  glm::vec3 towardsPlayer = player->GetTransform().Position() - tree->GetTransform().Position();
+  towardsPlayer.y = 0;
+  towardsPlayer = glm::length(towardsPlayer) > 0.01f ? glm::normalize(towardsPlayer) : glm::vec3(0, 0, -1);
+  player->Teleport(tree->GetTransform().Position() + towardsPlayer * 1.3f);
+  const int stage = tree->GetStepIndex();
+  for (int i = 0; i < 30; ++i) Frame();
+  ASSERT_EQ(player->GetState(), Player::State::GRIND);
+  eng::Object* tool = player->GetGrindingTool();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_NE(tool->GetComponent<Tool_Cut>(), nullptr);
+  EXPECT_EQ(tool->Name(), "Axe");
+  for (int i = 0; i < 240 && tree->GetStepIndex() == stage; ++i) Frame();
+  EXPECT_EQ(tree->GetStepIndex(), stage + 1) << "the blows bring the tree's stage down";
+
+  // A picture of the axe at work, kept for people to look at (nothing to draw with: no picture).
+  const auto dir = std::filesystem::path(OUTPOST_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(dir);
+  eng::OffscreenOptions options;
+  options.frames = 20;
+  options.screenshotFile = (dir / "tools_in_game.png").string();
+  eng::Platform platform;
+  const int status = platform.RunOffscreen(world, options);
+  EXPECT_TRUE(status == 0 || status == eng::Platform::kNoContext) << status;
+  world.Shutdown();
+}
+
 }  // namespace
 }  // namespace game
