@@ -21,6 +21,10 @@ struct Image {
   // The mean colour of a rectangle (clamped to the picture), in 0..1.
   glm::vec4 Average(int x0, int y0, int x1, int y1) const;
 
+  // The picture at half its width and height, each pixel the mean of four (odd edges dropped):
+  // small copies for documentation.
+  Image HalfSize() const;
+
   // Writes a PNG; false (and an error logged naming the path) when it cannot.
   bool WritePng(const std::string& path) const;
   // Reads a PNG (or another format the reader knows); nothing, and an error naming the path, on failure.

@@ -501,8 +501,10 @@ void Player::TakeDamage(IAttack* /*_Attacker*/, float _Damage) {
 // Grinding
 
 void Player::GrindLoop() {
-  if (m_IsAttacking || m_Grindables.empty()) return;
+  if (m_IsAttacking) return;
   std::erase_if(m_Grindables, [](const eng::Ref<IGrindable>& r) { return !r; });
+  // With no resource left in reach (walked or teleported away) grinding ends here too: an early
+  // return on an empty list left the player grinding nothing, unable to pay or collect.
   int count = 0;
   glm::vec3 sum(0);
   IGrindable* first = nullptr;
