@@ -14,6 +14,8 @@
 #include "engine/data/JsonScene.h"
 #include "engine/data/Template.h"
 #include "engine/data/TypeRegistry.h"
+#include "game/framework/LevelData.h"
+#include "game/level/LevelCheck.h"
 
 namespace {
 
@@ -35,6 +37,22 @@ void CheckScenes(const eng::DataLibrary& library, eng::DataErrors& errors) {
     scene->SetLogErrors(false);
     if (scene->Prepare([](float) {})) scene->Check(world);
     errors.Append(scene->Errors());
+  }
+}
+
+// Every planet's level, built in a scratch world, checked as a whole (save names, references, needs
+// the planet can pay). Its hooks run there without the game around them, so their log lines are
+// held back.
+void CheckLevels(const eng::DataLibrary& library, eng::DataErrors& errors) {
+  for (const game::LevelData* data : library.LoadAll<game::LevelData>("Levels")) {
+    const eng::Template* level = data->m_LevelTemplate;
+    if (!level) continue;
+    eng::World world;
+    library.Install(world);
+    eng::DataErrors buildErrors;
+    eng::LogCapture quiet;
+    if (eng::Object* root = level->Build(world, nullptr, buildErrors)) game::LevelCheck::Check(*root, level->File(), errors);
+    world.Shutdown();
   }
 }
 
@@ -90,6 +108,7 @@ int main(int argc, char** argv) {
   eng::DataErrors errors = library.Errors();
   CheckTemplates(library, errors);
   CheckScenes(library, errors);
+  CheckLevels(library, errors);
 
   for (auto& e : errors.List()) std::printf("%s\n", e.ToString().c_str());
   std::printf("outpost-check: %s, %s, %s: %s\n", Plural(library.RecordCount(), "record").c_str(),
