@@ -18,6 +18,7 @@
 #include "game/framework/FSMManager.h"
 #include "game/player/Player.h"
 #include "tests/game/framework/GameTestSupport.h"
+#include "tests/game/framework/OffscreenShot.h"
 
 namespace game {
 namespace {
@@ -27,8 +28,6 @@ class CameraOffscreen : public testing_support::GameTest {};
 TEST_F(CameraOffscreen, FollowsTheAstronautNormalAndZoomedOut) {
   eng::DataLibrary data;
   ASSERT_TRUE(data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data")) << data.Errors().ToString();
-  const auto dir = std::filesystem::path(OUTPOST_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
   InstallServices();
   data.Install(world);
   eng::Input::Of(world);
@@ -42,17 +41,13 @@ TEST_F(CameraOffscreen, FollowsTheAstronautNormalAndZoomedOut) {
   for (bool zoomed : {false, true}) {
     SCOPED_TRACE(zoomed ? "zoomed out" : "normal");
     if (zoomed) MainCamera::Instance()->ZoomOut();
-    eng::OffscreenOptions options;
-    options.frames = 90;
-    const std::string file = (dir / (std::string("camera_") + (zoomed ? "zoomed" : "normal") + ".png")).string();
-    options.screenshotFile = file;
-    eng::Platform platform;
-    const int status = platform.RunOffscreen(world, options);
-    if (status == eng::Platform::kNoContext) GTEST_SKIP() << "no offscreen GL context here";
-    ASSERT_EQ(status, 0);
+    testing_support::OffscreenShot shot =
+        testing_support::ShootOffscreen(world, std::string("camera_") + (zoomed ? "zoomed" : "normal"), 90);
+    if (shot.NoContext()) GTEST_SKIP() << "no offscreen GL context here";
+    ASSERT_EQ(shot.status, 0);
     EXPECT_FLOAT_EQ(MainCamera::Instance()->GetZoomFactor(), zoomed ? 3.f : 1.f);
-    auto image = eng::Image::LoadFile(file);
-    ASSERT_TRUE(image);
+    ASSERT_TRUE(shot.image);
+    auto image = std::move(shot.image);
     // The astronaut stays in the middle of the screen in both framings, and the zoomed-out camera
     // stands three times as far from him. (The picture's colours depend on the planet's content,
     // so they are kept for people to look at, not checked.)

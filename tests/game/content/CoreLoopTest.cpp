@@ -28,6 +28,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
 #include "tests/game/framework/GameTestSupport.h"
+#include "tests/game/framework/OffscreenShot.h"
 
 namespace game {
 namespace {
@@ -145,19 +146,12 @@ class CoreLoopTest : public testing_support::GameTest {
     for (int i = 0; i < 240; ++i) Frame();
   }
 
-  // Draws the scene off screen; the picture, or nothing when there is no GL here.
-  std::optional<eng::Image> Shoot(const std::string& _Name) {
-    const auto dir = std::filesystem::path(OUTPOST_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    eng::OffscreenOptions options;
-    options.frames = 60;
-    options.screenshotFile = (dir / (_Name + ".png")).string();
-    eng::Platform platform;
-    if (platform.RunOffscreen(world, options) != 0) return std::nullopt;
-    auto image = eng::Image::LoadFile(options.screenshotFile);
-    if (image && std::getenv("OUTPOST_DOCS_SHOTS"))
-      image->HalfSize().WritePng((std::filesystem::path(std::getenv("OUTPOST_DOCS_SHOTS")) / (_Name + ".png")).string());
-    return image;
+  // Draws the scene off screen, with a half-size copy for the README when asked for.
+  testing_support::OffscreenShot Shoot(const std::string& _Name) {
+    testing_support::OffscreenShot shot = testing_support::ShootOffscreen(world, _Name, 60);
+    if (shot.image && std::getenv("OUTPOST_DOCS_SHOTS"))
+      shot.image->HalfSize().WritePng((std::filesystem::path(std::getenv("OUTPOST_DOCS_SHOTS")) / (_Name + ".png")).string());
+    return shot;
   }
 
   // The share of sampled pixels where grass shows clearly through the fog (green well above red
@@ -243,14 +237,18 @@ TEST_F(CoreLoopTest, HarvestPayInflateAndComeBack) {
 }
 
 TEST_F(CoreLoopTest, PicturesOfThePlanetAtTheStartAndAfterTheFirstBubble) {
-  auto start = Shoot("planet1_start");
-  if (!start) GTEST_SKIP() << "no offscreen GL context here";
+  const testing_support::OffscreenShot startShot = Shoot("planet1_start");
+  if (startShot.NoContext()) GTEST_SKIP() << "no offscreen GL context here";
+  ASSERT_EQ(startShot.status, 0);
+  ASSERT_TRUE(startShot.image);
+  const eng::Image& start = *startShot.image;
   GrowStartBubble();
-  auto grown = Shoot("planet1_first_bubble");
-  ASSERT_TRUE(grown);
+  const testing_support::OffscreenShot grownShot = Shoot("planet1_first_bubble");
+  ASSERT_TRUE(grownShot.image);
+  const eng::Image& grown = *grownShot.image;
   // The grown bubble clears fog from more of the ground.
-  EXPECT_GT(GrassShare(*grown), GrassShare(*start) + 0.03f);
-  EXPECT_GT(GrassShare(*start), 0.2f) << "the start bubble's island reads as ground";
+  EXPECT_GT(GrassShare(grown), GrassShare(start) + 0.03f);
+  EXPECT_GT(GrassShare(start), 0.2f) << "the start bubble's island reads as ground";
   world.Shutdown();
 }
 

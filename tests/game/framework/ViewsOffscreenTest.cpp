@@ -17,6 +17,7 @@
 #include "game/framework/SurveyPopup.h"
 #include "game/framework/WaitingView.h"
 #include "tests/game/framework/GameTestSupport.h"
+#include "tests/game/framework/OffscreenShot.h"
 
 namespace game {
 namespace {
@@ -33,8 +34,6 @@ class ViewsOffscreen : public testing_support::GameTest {};
 TEST_F(ViewsOffscreen, EachViewDrawsItsLayout) {
   eng::DataLibrary data;
   ASSERT_TRUE(data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data")) << data.Errors().ToString();
-  const auto dir = std::filesystem::path(OUTPOST_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
   const Shot shots[] = {
       {"settings", [] { SettingsView::Instance()->Show(); }, {470, 40}, {1, 1, 1}},
       {"settings_open",
@@ -66,16 +65,12 @@ TEST_F(ViewsOffscreen, EachViewDrawsItsLayout) {
     eng::ui::UiSystem::Of(world);
     ASSERT_TRUE(world.LoadScene("Game"));
     shot.show();
-    eng::OffscreenOptions options;
-    options.frames = 40;
-    const std::string file = (dir / (std::string("views_") + shot.name + ".png")).string();
-    options.screenshotFile = file;
-    eng::Platform platform;
-    const int status = platform.RunOffscreen(world, options);
-    if (status == eng::Platform::kNoContext) GTEST_SKIP() << "no offscreen GL context here";
-    ASSERT_EQ(status, 0);
-    auto image = eng::Image::LoadFile(file);
-    ASSERT_TRUE(image);
+    const testing_support::OffscreenShot picture =
+        testing_support::ShootOffscreen(world, std::string("views_") + shot.name, 40);
+    if (picture.NoContext()) GTEST_SKIP() << "no offscreen GL context here";
+    ASSERT_EQ(picture.status, 0);
+    ASSERT_TRUE(picture.image);
+    const eng::Image* image = &*picture.image;
     const glm::vec4 p = image->Pixel(shot.probe.x, shot.probe.y);
     EXPECT_NEAR(p.x, shot.color.x, 0.06f);
     EXPECT_NEAR(p.y, shot.color.y, 0.06f);

@@ -19,6 +19,7 @@
 #include "game/grinding/GrindCurrency.h"
 #include "game/revive/Revivable.h"
 #include "tests/game/grinding/ShippedResourceSupport.h"
+#include "tests/game/framework/OffscreenShot.h"
 
 namespace game {
 namespace {
@@ -54,17 +55,11 @@ TEST(ResourceLooksOffscreen, TheResourcesReadApartOnAPortraitScreen) {
     spots.push_back(at + glm::vec3(0, 0.6f, 0));
   }
 
-  const std::filesystem::path dir = std::filesystem::path(OUTPOST_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  eng::OffscreenOptions options;
-  options.frames = 2;
-  options.screenshotFile = (dir / "resources.png").string();
-  eng::Platform platform;
-  const int status = platform.RunOffscreen(world, options);
-  if (status == eng::Platform::kNoContext) GTEST_SKIP() << "no offscreen GL context here";
-  ASSERT_EQ(status, 0);
-  std::optional<eng::Image> img = eng::Image::LoadFile(options.screenshotFile);
-  ASSERT_TRUE(img);
+  const testing_support::OffscreenShot shot = testing_support::ShootOffscreen(world, "resources", 2);
+  if (shot.NoContext()) GTEST_SKIP() << "no offscreen GL context here";
+  ASSERT_EQ(shot.status, 0);
+  ASSERT_TRUE(shot.image);
+  const eng::Image* img = &*shot.image;
 
   std::vector<glm::vec4> seen;
   for (std::size_t i = 0; i < spots.size(); ++i) {
@@ -75,10 +70,8 @@ TEST(ResourceLooksOffscreen, TheResourcesReadApartOnAPortraitScreen) {
     ASSERT_GT(s.y, 20);
     ASSERT_LT(s.y, 940);
     // The average over a small square around the resource's centre.
-    glm::vec4 sum(0);
-    for (int dy = -6; dy <= 6; ++dy)
-      for (int dx = -6; dx <= 6; ++dx) sum += img->Pixel(int(s.x) + dx, img->height - 1 - int(s.y) + dy);
-    const glm::vec4 mean = sum / 169.0f;
+    const int x = int(s.x), y = img->height - 1 - int(s.y);
+    const glm::vec4 mean = img->Average(x - 6, y - 6, x + 6, y + 6);
     EXPECT_GT(glm::length(glm::vec3(mean) - glm::vec3(camera.m_BackgroundColor)), 0.15f) << "stands out from the ground";
     seen.push_back(mean);
   }

@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/framework/SceneWorld.h"
 #include "game/input/TutorialJoystickView.h"
+#include "tests/game/framework/OffscreenShot.h"
 
 namespace game {
 namespace {
@@ -20,8 +21,6 @@ namespace {
 TEST(JoystickOffscreen, TheKnobIsDrawnAtRestAndUnderTheFinger) {
   eng::DataLibrary data;
   ASSERT_TRUE(data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data")) << data.Errors().ToString();
-  const auto dir = std::filesystem::path(OUTPOST_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
   // Pixels from the top left: the rest place of the knob (290 below the centre) and a finger spot.
   const glm::ivec2 rest(270, 480 + 290);
   const glm::ivec2 finger(420, 300);
@@ -39,16 +38,12 @@ TEST(JoystickOffscreen, TheKnobIsDrawnAtRestAndUnderTheFinger) {
     eng::ui::UiSystem::Of(world);
     ASSERT_TRUE(world.LoadScene("Game"));
     if (shot.touch) input.Queue({eng::PointerEvent::Kind::Down, glm::vec2(finger.x, 960 - finger.y), 1, true});
-    eng::OffscreenOptions options;
-    options.frames = 10;
-    const std::string file = (dir / (std::string("joystick_") + shot.name + ".png")).string();
-    options.screenshotFile = file;
-    eng::Platform platform;
-    const int status = platform.RunOffscreen(world, options);
-    if (status == eng::Platform::kNoContext) GTEST_SKIP() << "no offscreen GL context here";
-    ASSERT_EQ(status, 0);
-    auto image = eng::Image::LoadFile(file);
-    ASSERT_TRUE(image);
+    const testing_support::OffscreenShot picture =
+        testing_support::ShootOffscreen(world, std::string("joystick_") + shot.name, 10);
+    if (picture.NoContext()) GTEST_SKIP() << "no offscreen GL context here";
+    ASSERT_EQ(picture.status, 0);
+    ASSERT_TRUE(picture.image);
+    const eng::Image* image = &*picture.image;
     const glm::vec4 atRest = image->Pixel(rest.x, rest.y);
     const glm::vec4 atFinger = image->Pixel(finger.x, finger.y);
     if (!shot.touch) {
@@ -69,8 +64,6 @@ TEST(JoystickOffscreen, TheKnobIsDrawnAtRestAndUnderTheFinger) {
 TEST(JoystickOffscreen, TheTutorialHandIsDrawnOnItsFigureOfEight) {
   eng::DataLibrary data;
   ASSERT_TRUE(data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data")) << data.Errors().ToString();
-  const auto dir = std::filesystem::path(OUTPOST_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
   eng::World world(1);
   SceneWorld::Scope scope(world);
   data.Install(world);
@@ -81,17 +74,13 @@ TEST(JoystickOffscreen, TheTutorialHandIsDrawnOnItsFigureOfEight) {
   TutorialJoystickView* view = TutorialJoystickView::Instance();
   ASSERT_NE(view, nullptr);
   view->Show();
-  eng::OffscreenOptions options;
-  options.frames = 36;  // 0.6 s: the first quarter of a 2.4 s figure, the hand in the middle
-  const std::string file = (dir / "joystick_tutorial.png").string();
-  options.screenshotFile = file;
-  eng::Platform platform;
-  const int status = platform.RunOffscreen(world, options);
-  if (status == eng::Platform::kNoContext) GTEST_SKIP() << "no offscreen GL context here";
-  ASSERT_EQ(status, 0);
+  // 36 frames, 0.6 s: the first quarter of a 2.4 s figure, the hand in the middle.
+  const testing_support::OffscreenShot picture = testing_support::ShootOffscreen(world, "joystick_tutorial", 36);
+  if (picture.NoContext()) GTEST_SKIP() << "no offscreen GL context here";
+  ASSERT_EQ(picture.status, 0);
   EXPECT_TRUE(view->IsAnimating());
-  auto image = eng::Image::LoadFile(file);
-  ASSERT_TRUE(image);
+  ASSERT_TRUE(picture.image);
+  const eng::Image* image = &*picture.image;
   // The yellow hand hangs below its fingertip, which is on the joystick's centre (270, 770 from
   // the top left) at this moment.
   int yellow = 0;

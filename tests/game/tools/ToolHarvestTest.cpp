@@ -40,6 +40,7 @@
 #include "game/tools/Tool_FishingRod.h"
 #include "game/tools/Tool_FishingRodStopper.h"
 #include "tests/game/framework/GameTestSupport.h"
+#include "tests/game/framework/OffscreenShot.h"
 
 namespace game {
 namespace {
@@ -270,14 +271,8 @@ TEST_F(GameSceneToolsTest, OnTheFirstPlanetTheAstronautCutsALiveTreeWithTheAxe) 
   EXPECT_EQ(tree->GetStepIndex(), stage + 1) << "the blows bring the tree's stage down";
 
   // A picture of the axe at work, kept for people to look at (nothing to draw with: no picture).
-  const auto dir = std::filesystem::path(OUTPOST_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  eng::OffscreenOptions options;
-  options.frames = 20;
-  options.screenshotFile = (dir / "tools_in_game.png").string();
-  eng::Platform platform;
-  const int status = platform.RunOffscreen(world, options);
-  EXPECT_TRUE(status == 0 || status == eng::Platform::kNoContext) << status;
+  const testing_support::OffscreenShot shot = testing_support::ShootOffscreen(world, "tools_in_game", 20);
+  EXPECT_TRUE(shot.status == 0 || shot.NoContext()) << shot.status;
   world.Shutdown();
 }
 

@@ -19,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/framework/SceneWorld.h"
 #include "game/tools/Tool.h"
+#include "tests/game/framework/OffscreenShot.h"
 
 namespace game {
 namespace {
@@ -67,17 +68,11 @@ TEST(ToolLooksOffscreen, TheToolsReadInTheHandAndTheGoldenOneShines) {
     heads.push_back(&head);
   }
 
-  const std::filesystem::path dir = std::filesystem::path(OUTPOST_BINARY_DIR) / "screenshots";
-  std::filesystem::create_directories(dir);
-  eng::OffscreenOptions options;
-  options.frames = 2;
-  options.screenshotFile = (dir / "tools.png").string();
-  eng::Platform platform;
-  const int status = platform.RunOffscreen(world, options);
-  if (status == eng::Platform::kNoContext) GTEST_SKIP() << "no offscreen GL context here";
-  ASSERT_EQ(status, 0);
-  std::optional<eng::Image> img = eng::Image::LoadFile(options.screenshotFile);
-  ASSERT_TRUE(img);
+  const testing_support::OffscreenShot shot = testing_support::ShootOffscreen(world, "tools", 2);
+  if (shot.NoContext()) GTEST_SKIP() << "no offscreen GL context here";
+  ASSERT_EQ(shot.status, 0);
+  ASSERT_TRUE(shot.image);
+  const eng::Image* img = &*shot.image;
 
   std::vector<glm::vec3> colours;
   for (std::size_t i = 0; i < heads.size(); ++i) {
@@ -87,10 +82,8 @@ TEST(ToolLooksOffscreen, TheToolsReadInTheHandAndTheGoldenOneShines) {
     ASSERT_LT(s.x, 530);
     ASSERT_GT(s.y, 10);
     ASSERT_LT(s.y, 950);
-    glm::vec4 sum(0);
-    for (int dy = -2; dy <= 2; ++dy)
-      for (int dx = -2; dx <= 2; ++dx) sum += img->Pixel(int(s.x) + dx, img->height - 1 - int(s.y) + dy);
-    const glm::vec3 mean = glm::vec3(sum / 25.0f);
+    const int x = int(s.x), y = img->height - 1 - int(s.y);
+    const glm::vec3 mean = glm::vec3(img->Average(x - 2, y - 2, x + 2, y + 2));
     EXPECT_GT(glm::length(mean - glm::vec3(camera.m_BackgroundColor)), 0.15f) << "the head stands out from the ground";
     colours.push_back(mean);
   }
