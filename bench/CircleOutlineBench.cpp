@@ -8,10 +8,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "game/bubbles/Circle.h"
-#include "game/bubbles/CircleManager.h"
+#include "game/world/bubbles/Circle.h"
+#include "game/world/bubbles/CircleManager.h"
 #include "game/framework/SceneWorld.h"
-#include "tests/game/bubbles/CircleLayouts.h"
+#include "tests/game/world/bubbles/CircleLayouts.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/data/Template.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/framework/LevelData.h"
-#include "game/level/LevelCheck.h"
+#include "game/world/level/LevelCheck.h"
 
 namespace {
 

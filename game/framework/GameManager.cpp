@@ -15,9 +15,9 @@
 #include "game/framework/FSMManager.h"
 #include "game/framework/LevelData.h"
 #include "game/framework/MainMenuView.h"
-#include "game/bubbles/CircleManager.h"
-#include "game/camera/MainCamera.h"
-#include "game/level/Level.h"
+#include "game/world/bubbles/CircleManager.h"
+#include "game/player/camera/MainCamera.h"
+#include "game/world/level/Level.h"
 #include "game/save/SaveManager.h"
 
 namespace game {

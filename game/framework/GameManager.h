@@ -10,8 +10,8 @@
 #include "engine/core/Signal.h"
 #include "game/framework/GamePhase.h"
 #include "game/framework/SingletonMB.h"
-#include "game/meta/MetaInterfaces.h"
-#include "game/meta/MetaMapLayout.h"
+#include "game/map/MetaInterfaces.h"
+#include "game/map/MetaMapLayout.h"
 
 namespace eng {
 class Object;

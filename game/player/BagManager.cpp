@@ -8,7 +8,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
-#include "game/currency/CurrencyData.h"
+#include "game/economy/currency/CurrencyData.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
 

@@ -11,11 +11,11 @@
 #include "engine/core/Signal.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/routine/Routine.h"
-#include "game/camera/ICameraFollowed.h"
+#include "game/player/camera/ICameraFollowed.h"
 #include "game/combat/IAttack.h"
 #include "game/framework/GamePhase.h"
 #include "game/framework/SingletonMB.h"
-#include "game/grinding/IGrinder.h"
+#include "game/economy/grinding/IGrinder.h"
 
 namespace eng {
 class Animator;

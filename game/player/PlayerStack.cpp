@@ -12,15 +12,15 @@
 #include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 #include "engine/device/Device.h"
-#include "game/currency/Currency.h"
-#include "game/currency/CurrencyData.h"
+#include "game/economy/currency/Currency.h"
+#include "game/economy/currency/CurrencyData.h"
 #include "game/framework/FSMManager.h"
-#include "game/level/Level.h"
-#include "game/needs/INeedCurrency.h"
+#include "game/world/level/Level.h"
+#include "game/economy/needs/INeedCurrency.h"
 #include "game/player/BagManager.h"
 #include "game/player/PlayerUI.h"
 #include "game/save/SaveManager.h"
-#include "game/zones/ICollectCurrency.h"
+#include "game/economy/zones/ICollectCurrency.h"
 
 namespace game {
 

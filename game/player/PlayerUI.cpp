@@ -10,7 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 #include "game/framework/FSMManager.h"
-#include "game/helpers/CurrencyStr.h"
+#include "game/framework/helpers/CurrencyStr.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
-#include "game/camera/FollowCamera.h"
+#include "game/player/camera/FollowCamera.h"
 #include "game/framework/GamePhase.h"
 
 namespace eng {

@@ -10,13 +10,13 @@
 #include "engine/ui/Fader.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
-#include "game/currency/Currency.h"
-#include "game/currency/CurrencyData.h"
-#include "game/level/Level.h"
-#include "game/needs/INeedCurrency.h"
+#include "game/economy/currency/Currency.h"
+#include "game/economy/currency/CurrencyData.h"
+#include "game/world/level/Level.h"
+#include "game/economy/needs/INeedCurrency.h"
 #include "game/player/PlayerStack.h"
 #include "game/player/PlayerUI.h"
-#include "game/zones/ICollectCurrency.h"
+#include "game/economy/zones/ICollectCurrency.h"
 #include "tests/game/save/SaveTestSupport.h"
 
 namespace game::testing_support {

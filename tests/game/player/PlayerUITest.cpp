@@ -1,7 +1,7 @@
 #include "game/player/PlayerUI.h"
 
 #include "game/framework/FSMManager.h"
-#include "game/helpers/CurrencyStr.h"
+#include "game/framework/helpers/CurrencyStr.h"
 #include "tests/game/player/PlayerStackTestSupport.h"
 
 namespace game {

@@ -1,0 +1,105 @@
+#include "game/world/level/LevelCheck.h"
+
+#include <map>
+#include <set>
+
+#include "engine/core/Object.h"
+#include "engine/data/DataError.h"
+#include "game/world/bubbles/BubbleSpot.h"
+#include "game/economy/currency/Currency.h"
+#include "game/economy/currency/CurrencyData.h"
+#include "game/economy/grinding/GrindCurrency.h"
+#include "game/world/level/Level.h"
+#include "game/economy/needs/NeedCurrency.h"
+
+namespace game {
+
+namespace {
+
+class Checker {
+ public:
+  Checker(const eng::Object& _Level, const std::string& _File, eng::DataErrors& _Errors)
+      : m_Level(_Level), m_File(_File), m_Errors(_Errors) {}
+
+  bool Run() {
+    const Level* level = m_Level.GetComponent<Level>();
+    if (!level) {
+      Problem(m_Level, "a level template needs a Level component");
+      return false;
+    }
+    if (!level->m_PlayerSpot) Problem(m_Level, "Level.m_PlayerSpot is empty: the player has no start spot");
+    for (const CurrencyData* kind : level->m_LevelCurrencies) {
+      if (kind) m_Offered.insert(kind->m_SaveKey);
+      else Problem(m_Level, "Level.m_LevelCurrencies holds an empty entry");
+    }
+    CheckBubbleSpots();
+    CheckPlacedUnits();
+    CheckResources();
+    return m_Sound;
+  }
+
+ private:
+  void Problem(const eng::Object& _Object, const std::string& _Message) {
+    m_Errors.Add(m_File, _Object.Path(), _Message);
+    m_Sound = false;
+  }
+
+  void CheckKind(const eng::Object& _Object, const CurrencyData* _Kind, const std::string& _What) {
+    if (!_Kind) Problem(_Object, _What + " names no currency kind");
+    else if (!m_Offered.count(_Kind->m_SaveKey))
+      Problem(_Object, _What + " is " + _Kind->m_SaveKey + ", which the planet does not offer (Level.m_LevelCurrencies)");
+  }
+
+  void CheckBubbleSpots() {
+    std::map<std::string, int> names;
+    for (const BubbleSpot* spot : m_Level.GetComponentsInChildren<BubbleSpot>(true)) {
+      const eng::Object& object = spot->GetObject();
+      if (++names[object.Name()] == 2) Problem(object, "bubble spot name '" + object.Name() + "' is used twice; spots save under their name");
+      std::set<std::string> needNames;
+      for (const NeedCurrency* need : object.GetComponentsInChildren<NeedCurrency>(true))
+        if (!needNames.insert(need->GetObject().Name()).second)
+          Problem(need->GetObject(), "two needs of this bubble spot are named '" + need->GetObject().Name() + "'");
+      for (std::size_t i = 0; i < spot->m_Levels.size(); ++i) {
+        if (i == 0 && spot->m_InflatedAtStart) continue;  // the level it is born with is free
+        const NeedCurrency* need = spot->m_Levels[i].m_NeedCurrency.Get();
+        const std::string level = "level " + std::to_string(i);
+        if (!need) {
+          Problem(object, level + " has no need: it could never be paid");
+          continue;
+        }
+        if (need->m_Needs.empty()) Problem(need->GetObject(), level + "'s need asks for nothing");
+        for (const NeedCurrency::Need& n : need->m_Needs) CheckKind(need->GetObject(), n.m_Data, level + "'s need");
+      }
+    }
+  }
+
+  void CheckPlacedUnits() {
+    std::set<std::string> keys;
+    for (const Currency* unit : m_Level.GetComponentsInChildren<Currency>(true)) {
+      if (!unit->m_IsSavable) continue;
+      const eng::Object& object = unit->GetObject();
+      const std::string parent = object.Parent() ? object.Parent()->Name() : std::string();
+      if (!keys.insert(parent + "_" + object.Name()).second)
+        Problem(object, "another placed unit under '" + parent + "' is also named '" + object.Name() + "'; their collection would share one save key");
+    }
+  }
+
+  void CheckResources() {
+    for (const GrindCurrency* resource : m_Level.GetComponentsInChildren<GrindCurrency>(true))
+      CheckKind(resource->GetObject(), resource->m_CurrencyData, "the resource's kind");
+  }
+
+  const eng::Object& m_Level;
+  const std::string& m_File;
+  eng::DataErrors& m_Errors;
+  std::set<std::string> m_Offered;
+  bool m_Sound = true;
+};
+
+}  // namespace
+
+bool LevelCheck::Check(const eng::Object& _Level, const std::string& _File, eng::DataErrors& _Errors) {
+  return Checker(_Level, _File, _Errors).Run();
+}
+
+}  // namespace game
