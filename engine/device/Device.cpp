@@ -23,6 +23,7 @@ Device* g_Installed = nullptr;
 
 Device::Device(DeviceOptions options)
     : m_DataDir(options.dataDir.empty() ? DefaultDataDir() : std::move(options.dataDir)),
+      m_TempDir(std::move(options.tempDir)),
       m_Clock(options.clock ? std::move(options.clock) : Clock::System()),
       m_Host(options.host ? std::move(options.host) : std::make_shared<RecordingDeviceHost>()),
       m_AppVersion(options.appVersion.empty() ? OUTPOST_APP_VERSION : std::move(options.appVersion)),
@@ -50,6 +51,7 @@ DateTime Device::Now() const { return m_Clock->Now(); }
 void Device::SetClock(std::shared_ptr<Clock> clock) { m_Clock = clock ? std::move(clock) : Clock::System(); }
 
 fs::path Device::TempDir() const {
+  if (!m_TempDir.empty()) return m_TempDir;
   std::error_code ec;
   fs::path dir = fs::temp_directory_path(ec);
   return ec ? m_DataDir / "tmp" : dir / "oxygen-outpost";

@@ -22,6 +22,8 @@ struct DeviceOptions {
   std::shared_ptr<DeviceHost> host{};
   std::string appVersion{};
   bool networkReachable = true;
+  // Where temporary files go; empty: the system's temporary folder (tests give each run its own).
+  std::filesystem::path tempDir{};
 };
 
 // The device the game runs on: its clock, data folder, application version, network
@@ -76,6 +78,7 @@ class Device {
 
  private:
   std::filesystem::path m_DataDir;
+  std::filesystem::path m_TempDir;
   std::shared_ptr<Clock> m_Clock;
   std::shared_ptr<DeviceHost> m_Host;
   std::string m_AppVersion;

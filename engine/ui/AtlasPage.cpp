@@ -28,6 +28,8 @@ AtlasPage& AtlasPage::Allocate(int w, int h, int pad, glm::ivec2& at) {
 
 std::size_t AtlasPage::SharedPageCount() { return SharedPages().size(); }
 
+void AtlasPage::ReleaseShared() { SharedPages().clear(); }
+
 AtlasPage::AtlasPage(int size, bool mipmapped)
     : m_Size(size), m_Mipmapped(mipmapped), m_Id(g_NextPageId++), m_Pixels(std::size_t(size) * size * 4, 0) {
   // Transparent white, so filtering at the edges of a picture never darkens it.

@@ -17,6 +17,9 @@ class AtlasPage {
   // and pictures batch into few draws), opening a new page when the last one is full.
   static AtlasPage& Allocate(int w, int h, int pad, glm::ivec2& at);
   static std::size_t SharedPageCount();
+  // Lets go of the shared pages (the font and the sprite library must be let go first: they hold
+  // places in them). The interface does this when its last world goes.
+  static void ReleaseShared();
 
   // Finds room for a w x h picture with `pad` empty pixels around it; false when the page is full.
   bool Place(int w, int h, int pad, glm::ivec2& at);

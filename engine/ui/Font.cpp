@@ -29,10 +29,20 @@ struct Font::Face {
   }
 };
 
-Font& Font::Shared() {
-  static Font font;
+namespace {
+std::unique_ptr<Font>& SharedFont() {
+  static std::unique_ptr<Font> font;
   return font;
 }
+}  // namespace
+
+Font& Font::Shared() {
+  std::unique_ptr<Font>& font = SharedFont();
+  if (!font) font.reset(new Font());
+  return *font;
+}
+
+void Font::ReleaseShared() { SharedFont().reset(); }
 
 Font::Font() {
   FT_Library lib = nullptr;

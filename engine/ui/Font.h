@@ -34,6 +34,8 @@ struct FontMetrics {
 class Font {
  public:
   static Font& Shared();
+  // Forgets every rasterised glyph; the next Shared() starts anew (see UiSystem).
+  static void ReleaseShared();
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;

@@ -19,10 +19,20 @@ constexpr int kPad = 8;  // room for the smaller mipmap levels
 constexpr const char* kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 }  // namespace
 
-SpriteLibrary& SpriteLibrary::Shared() {
-  static SpriteLibrary library;
+namespace {
+std::unique_ptr<SpriteLibrary>& SharedLibrary() {
+  static std::unique_ptr<SpriteLibrary> library;
   return library;
 }
+}  // namespace
+
+SpriteLibrary& SpriteLibrary::Shared() {
+  std::unique_ptr<SpriteLibrary>& library = SharedLibrary();
+  if (!library) library.reset(new SpriteLibrary());
+  return *library;
+}
+
+void SpriteLibrary::ReleaseShared() { SharedLibrary().reset(); }
 
 SpriteLibrary::SpriteLibrary() {
   std::vector<std::uint8_t> white(8 * 8 * 4, 255);

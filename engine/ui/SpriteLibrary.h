@@ -21,6 +21,8 @@ class SpriteSetData;
 class SpriteLibrary {
  public:
   static SpriteLibrary& Shared();
+  // Forgets every sprite; the next Shared() starts anew with the built-in shapes (see UiSystem).
+  static void ReleaseShared();
   ~SpriteLibrary();
   SpriteLibrary(const SpriteLibrary&) = delete;
   SpriteLibrary& operator=(const SpriteLibrary&) = delete;

@@ -12,8 +12,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/AtlasPage.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/Fader.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutGroup.h"
@@ -164,13 +166,26 @@ void BuildObject(Object& o, const Canvas& canvas, const glm::mat4& view, bool pe
 
 }  // namespace
 
+namespace {
+int g_LiveInterfaces = 0;
+}  // namespace
+
 UiSystem::UiSystem(World& world) : m_World(world) {
+  ++g_LiveInterfaces;
   // The input module goes first in the frame: routing reads what it has just applied.
   Input::Of(world);
   LoadSpriteSets();
 }
 
-UiSystem::~UiSystem() = default;
+// The font, the sprites and their atlas pages are shared by the interfaces of every world alive at
+// once; when the last one goes they go too, so the next world packs its pages from empty and draws
+// the same way whatever ran before it in the process (many worlds run one after another in tests).
+UiSystem::~UiSystem() {
+  if (--g_LiveInterfaces > 0) return;
+  SpriteLibrary::ReleaseShared();
+  Font::ReleaseShared();
+  AtlasPage::ReleaseShared();
+}
 
 UiSystem& UiSystem::Of(World& world) {
   if (auto* s = world.GetSystem<UiSystem>()) return *s;

@@ -5,6 +5,7 @@
 #include "engine/device/Device.h"
 #include "engine/ui/Button.h"
 #include "game/framework/FrameProfiler.h"
+#include "game/player/Player.h"
 
 namespace game {
 
@@ -35,7 +36,8 @@ void DebugView::Toggle() {
 }
 
 void DebugView::OnCheatButton() {
-  eng::Log::Warning("[DebugView] The currency cheat needs the player, which this build does not have yet");
+  if (Player* player = Player::Instance()) player->GiveCurrencyCheat();
+  else eng::Log::Warning("[DebugView] The currency cheat needs a player on the planet; there is none");
 }
 
 void DebugView::OnProfilerStartButton() {

@@ -151,7 +151,7 @@ void BubbleSpot::OnBegin() {
   m_HasBegun = true;
   if (m_UseBubbleTimer) CreateTimerUI();
   ResumePaidLevel();
-  if (Revivable::IsRevived() && m_IsInflated) CreateZone(m_InflateLevel + 1);
+  if (IsRevived() && m_IsInflated) CreateZone(m_InflateLevel + 1);
 }
 
 void BubbleSpot::ResumePaidLevel() {

@@ -70,7 +70,6 @@ class BubbleSpot : public Revivable, public IRevivedBubble {
   static void BindFields(eng::Fields<BubbleSpot>& f);
 
   int GetInflateLevel() const { return m_InflateLevel; }
-  bool IsInflated() const { return m_IsInflated; }
   int GetStep() const { return m_Step; }
   bool UsesBubbleTimer() const { return m_UseBubbleTimer; }
   bool IsInflatePending() const { return m_IsInflatePending; }
@@ -104,9 +103,9 @@ class BubbleSpot : public Revivable, public IRevivedBubble {
   // "HH:MM:SS" of a span (whole days are not shown; negative spans show as zero).
   static std::string FormatRemainingTime(eng::device::TimeSpan _Remaining);
 
-  // For the planet, a bubble spot counts as revived once its bubble is inflated: the player
-  // respawns only where there is air. (Being covered by another bubble is Revivable::IsRevived.)
-  bool IsRevived() const override { return m_IsInflated; }
+  // Inflated at least once: there is air here, so the player may respawn here. Not the same as
+  // IsRevived(), which says another bubble covers the spot (the Revivable meaning).
+  bool IsInflated() const override { return m_IsInflated; }
   glm::vec3 GetBubblePosition() const override;
 
   void Revive(bool _Immediate) override;

@@ -32,7 +32,7 @@ glm::vec3 Level::GetNeareastRevivedBubblePosition(const glm::vec3& _Origin) cons
   float bestDistance = std::numeric_limits<float>::infinity();
   for (const eng::Ref<IRevivedBubble>& ref : m_BubbleSpots) {
     const IRevivedBubble* bubble = ref.Get();
-    if (!bubble || !bubble->IsRevived()) continue;
+    if (!bubble || !bubble->IsInflated()) continue;
     const glm::vec3 position = bubble->GetBubblePosition();
     const float distance = glm::distance(position, _Origin);
     if (distance < bestDistance) {

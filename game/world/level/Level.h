@@ -51,7 +51,8 @@ class Level : public SingletonMB<Level> {
   int GetWorkerCount() const { return 0; }
 
   void RegisterBubbleSpot(IRevivedBubble& _Bubble);
-  // The position of the revived bubble nearest to `_Origin`, or the zero vector when none is.
+  // The position of the inflated bubble nearest to `_Origin` (the player respawns there), or the
+  // zero vector when none is inflated yet.
   glm::vec3 GetNeareastRevivedBubblePosition(const glm::vec3& _Origin) const;
   // The start spot's world position, or the level's own when the template names none.
   glm::vec3 GetPlayerSpotPosition() const;

@@ -14,6 +14,7 @@
 #include "engine/audio/MixerAudioOutput.h"
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/core/Log.h"
+#include "tests/support/TestFolder.h"
 
 namespace eng::audio {
 namespace {
@@ -84,7 +85,8 @@ int PeakHeard(float volume, const std::string& file) {
 }
 
 TEST(MixerAudioOutput, WhatIsPlayedIsHeardAtItsVolume) {
-  const std::string dir = testing::TempDir();
+  ::testing_support::TestFolder folder("mixer");
+  const std::string dir = folder.Path().string();
   int half = PeakHeard(0.5f, dir + "/mixer_half.raw");
   int muted = PeakHeard(0.0f, dir + "/mixer_muted.raw");
   EXPECT_NEAR(half, 0.5 * 0.5 * 32767, 400);  // a 0.5 tone at half volume

@@ -15,6 +15,7 @@
 #include "engine/data/SceneWriter.h"
 #include "tests/engine/data/DataTestSupport.h"
 #include "tests/engine/data/DataTestTypes.h"
+#include "tests/support/TestFolder.h"
 
 using datatest::BuildScene;
 using datatest::DataProbe;
@@ -166,7 +167,8 @@ TEST_F(DataScenes, DumpReadsBackToTheSameText) {
 
 TEST_F(DataScenes, WriteWorldToAFile) {
   ASSERT_TRUE(world.LoadScene("Yard"));
-  auto file = std::filesystem::temp_directory_path() / ("outpost-dump-" + std::to_string(::getpid()) + ".json");
+  ::testing_support::TestFolder folder("dump");
+  auto file = folder / "dump.json";
   ASSERT_TRUE(eng::SceneWriter::WriteWorld(world, file));
   auto scene = std::make_unique<eng::JsonScene>(&library, file, "dump.json");
   scene->SetLogErrors(false);
@@ -174,7 +176,6 @@ TEST_F(DataScenes, WriteWorldToAFile) {
   ASSERT_TRUE(scene->Prepare([](float) {}));
   ASSERT_TRUE(scene->Build(again)) << scene->Errors().ToString();
   EXPECT_EQ(eng::SceneWriter::WorldText(again), eng::SceneWriter::WorldText(world));
-  std::filesystem::remove(file);
   eng::LogCapture log;
   EXPECT_FALSE(eng::SceneWriter::WriteWorld(world, "/nonexistent-folder/dump.json"));
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);

@@ -7,6 +7,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/device/ManualClock.h"
+#include "tests/support/TestFolder.h"
 
 namespace eng::device {
 namespace {
@@ -107,7 +108,8 @@ TEST(DateTimeArithmetic, DifferencesAndExtremesStayInRange) {
 
 TEST(DeviceClock, TestsMoveTimeForwardAndBack) {
   auto clock = std::make_shared<ManualClock>(Utc(2026, 6, 1, 12));
-  Device device({.dataDir = testing::TempDir(), .clock = clock});
+  ::testing_support::TestFolder folder("device");
+  Device device({.dataDir = folder.Path(), .clock = clock});
   Device::Scope scope(device);
   DateTime start = Device::Current().Now();
   clock->Advance(TimeSpan::FromHours(36));

@@ -8,18 +8,12 @@
 #include "engine/device/RatingPrompt.h"
 #include "engine/device/RecordingDeviceHost.h"
 #include "engine/device/UrlPolicy.h"
+#include "tests/support/TestFolder.h"
 
 namespace eng::device {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path FreshDir(const std::string& name) {
-  fs::path dir = fs::path(testing::TempDir()) / ("device_" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
 
 TEST(UrlPolicy, OpensOnlyAbsoluteWebAndStoreLinks) {
   struct Case {
@@ -51,7 +45,8 @@ TEST(UrlPolicy, OpensOnlyAbsoluteWebAndStoreLinks) {
 
 TEST(DeviceOpenUrl, HandsAllowedLinksToTheHostAndLogsRefusals) {
   auto host = std::make_shared<RecordingDeviceHost>();
-  Device device({.dataDir = FreshDir("url"), .host = host});
+  ::testing_support::TestFolder folder("device");
+  Device device({.dataDir = folder.Path(), .host = host});
   LogCapture log;
   EXPECT_TRUE(device.OpenUrl("https://example.org/terms"));
   EXPECT_FALSE(device.OpenUrl("file:///home/player/.ssh/id_rsa"));
@@ -63,7 +58,8 @@ TEST(DeviceOpenUrl, HandsAllowedLinksToTheHostAndLogsRefusals) {
 
 TEST(DeviceHaptics, WithoutAVibrationDeviceTheImpactIsLogged) {
   auto host = std::make_shared<RecordingDeviceHost>();
-  Device device({.dataDir = FreshDir("haptics"), .host = host});
+  ::testing_support::TestFolder folder("device");
+  Device device({.dataDir = folder.Path(), .host = host});
   LogCapture log;
   device.Vibrate(HapticImpact::Heavy);
   device.Vibrate(HapticImpact::Light);
@@ -72,7 +68,7 @@ TEST(DeviceHaptics, WithoutAVibrationDeviceTheImpactIsLogged) {
 }
 
 TEST(RatingPrompt, CountSurvivesRestartsAndStorePageIsEncoded) {
-  fs::path dir = FreshDir("rating");
+  ::testing_support::TestFolder dir("device");
   auto host = std::make_shared<RecordingDeviceHost>();
   {
     Device device({.dataDir = dir, .host = host});
@@ -92,7 +88,7 @@ TEST(RatingPrompt, CountSurvivesRestartsAndStorePageIsEncoded) {
 }
 
 TEST(RatingPrompt, UnreadableCountStartsAtZero) {
-  fs::path dir = FreshDir("rating_bad");
+  ::testing_support::TestFolder dir("device");
   std::ofstream(dir / "rating.json") << "{\"customEventCount\": \"many\"}";
   LogCapture log;
   Device device({.dataDir = dir});

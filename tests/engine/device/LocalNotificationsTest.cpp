@@ -11,6 +11,7 @@
 #include "engine/device/NotificationPump.h"
 #include "engine/device/RatingPrompt.h"
 #include "engine/device/RecordingDeviceHost.h"
+#include "tests/support/TestFolder.h"
 
 namespace eng::device {
 namespace {
@@ -19,11 +20,6 @@ namespace fs = std::filesystem;
 
 class LocalNotificationsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::path(testing::TempDir()) / ("notifications_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
   std::unique_ptr<Device> MakeDevice() {
     return std::make_unique<Device>(DeviceOptions{.dataDir = dir, .clock = clock, .host = host});
   }
@@ -32,7 +28,7 @@ class LocalNotificationsTest : public testing::Test {
     return {0, "Android_channel", title, "Come back!", clock->Now() + TimeSpan::FromHours(hours), "small_icon", "large_icon"};
   }
 
-  fs::path dir;
+  ::testing_support::TestFolder dir{"notifications"};
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(*DateTime::FromUtc(2026, 3, 1, 9));
   std::shared_ptr<RecordingDeviceHost> host = std::make_shared<RecordingDeviceHost>();
 };
@@ -105,7 +101,7 @@ TEST_F(LocalNotificationsTest, RefusesUnknownChannelsAndSurvivesABadFile) {
 
 TEST_F(LocalNotificationsTest, AnUnwritableDataFolderKeepsTheScheduleForThisRun) {
   fs::remove_all(dir);
-  std::ofstream(dir) << "a file where the data folder should be";
+  std::ofstream(dir.Path()) << "a file where the data folder should be";
   LogCapture log;
   auto device = MakeDevice();
   device->Notifications().RegisterChannel(Channel());

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -90,11 +91,11 @@ TEST(InputScript, MissingFileIsAnError) {
 }
 
 TEST(InputScript, LoadsFromAFileWithWindowsLineEnds) {
-  auto path = std::filesystem::temp_directory_path() / "outpost_input_script_test.txt";
+  ::testing_support::TestFolder folder("input");
+  auto path = folder / "script.txt";
   std::ofstream(path) << "0.1 tap 5 6\r\n";
   std::string error;
   auto s = eng::InputScript::Load(path.string(), error);
-  std::filesystem::remove(path);
   ASSERT_TRUE(s) << error;
   EXPECT_EQ(s->Events().size(), 2u);
 }

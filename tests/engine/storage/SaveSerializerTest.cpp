@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SaveSerializer.h"
+#include "tests/support/TestFolder.h"
 
 namespace eng::storage {
 namespace {
@@ -41,13 +42,9 @@ std::vector<fs::path> SetAside(const fs::path& dir) {
 
 class SaveSerializerTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::path(testing::TempDir()) / ("save_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder);
-  }
   fs::path File() const { return folder / "Save" / "Player.es3"; }
 
-  fs::path folder;
+  ::testing_support::TestFolder folder{"save"};
   SaveSettings player{"Save/Player.es3"};
 };
 

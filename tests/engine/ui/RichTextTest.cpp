@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/ui/AtlasPage.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Utf8.h"
 
 namespace {
@@ -131,6 +133,35 @@ TEST(TextLayout, UnknownSpriteShowsAPlaceholderAndWarnsOnce) {
   EXPECT_EQ(warnings, 1);
   const eng::ui::Sprite& p = eng::ui::SpriteLibrary::Shared().Get("NoSuchIcon42");
   EXPECT_TRUE(p.placeholder);
+}
+
+// Glyphs and sprites share atlas pages across the worlds alive at once; when the last interface
+// goes the pages go too, so a later world packs them from empty, whatever ran before it.
+TEST(SharedAtlas, PagesStartAnewWhenTheLastInterfaceGoes) {
+  using eng::ui::AtlasPage;
+  using eng::ui::Font;
+  eng::ui::SpriteLibrary::ReleaseShared();
+  Font::ReleaseShared();
+  AtlasPage::ReleaseShared();
+  if (!Font::Shared().Loaded()) GTEST_SKIP() << "no interface font on this machine";
+  glm::vec4 first;
+  {
+    eng::World world;
+    eng::ui::UiSystem::Of(world);
+    first = Font::Shared().GetGlyph(U'Q', 20, false).uv;
+    for (char32_t c = U'A'; c <= U'Z'; ++c)
+      for (int size = 40; size <= 160; size += 30) Font::Shared().GetGlyph(c, size, true);
+    {
+      eng::World other;
+      eng::ui::UiSystem::Of(other);
+    }
+    EXPECT_EQ(Font::Shared().GetGlyph(U'Q', 20, false).uv, first) << "another world ending keeps the pages";
+  }
+  EXPECT_EQ(AtlasPage::SharedPageCount(), 0u);
+  eng::World later;
+  eng::ui::UiSystem::Of(later);
+  EXPECT_EQ(Font::Shared().GetGlyph(U'Q', 20, false).uv, first);
+  EXPECT_EQ(AtlasPage::SharedPageCount(), 1u);
 }
 
 TEST(SpriteLibrary, HasTheShapesAndColourEmoji) {

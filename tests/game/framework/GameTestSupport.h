@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/device/ManualClock.h"
+#include "tests/support/TestFolder.h"
 #include "game/framework/SceneWorld.h"
 #include "game/services/LocalAdvertising.h"
 #include "game/services/LocalAnalytics.h"
@@ -25,19 +26,12 @@ namespace game::testing_support {
 class GameTest : public ::testing::Test {
  protected:
   GameTest()
-      : dir(FreshDir()),
+      : folder("game"),
+        dir(folder.Path()),
         clock(std::make_shared<eng::device::ManualClock>(*eng::device::DateTime::FromUtc(2026, 5, 4, 10))),
-        device(eng::device::DeviceOptions{.dataDir = dir, .clock = clock, .appVersion = "1.5.0"}),
+        device(eng::device::DeviceOptions{.dataDir = dir, .clock = clock, .appVersion = "1.5.0", .tempDir = dir / "tmp"}),
         deviceScope(device),
         sceneScope(world) {}
-
-  static std::filesystem::path FreshDir() {
-    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto d = std::filesystem::path(::testing::TempDir()) / ("game_" + std::string(info->test_suite_name()) + "_" + info->name());
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
-  }
 
   // The local services; the remote configuration reports ready `framesUntilReady` frames later.
   void InstallServices(const std::vector<std::string>& remoteOverrides = {}, int framesUntilReady = 1) {
@@ -55,6 +49,7 @@ class GameTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) world.Frame(dt);
   }
 
+  ::testing_support::TestFolder folder;  // first: removed last, after the world and the device
   std::filesystem::path dir;
   std::shared_ptr<eng::device::ManualClock> clock;
   eng::device::Device device;

@@ -58,8 +58,8 @@ class FakeOxygenArea : public eng::Component, public IOxygenArea {
 
 class FakeBubble : public eng::Component, public IRevivedBubble {
  public:
-  bool revived = true;
-  bool IsRevived() const override { return revived; }
+  bool inflated = true;
+  bool IsInflated() const override { return inflated; }
   glm::vec3 GetBubblePosition() const override { return GetTransform().Position(); }
 };
 
@@ -430,7 +430,7 @@ TEST_F(PlayerTest, AtZeroOxygenThePlayerDiesAndRespawnsFullAtTheNearestRevivedBu
   FakeBubble& far = Place<FakeBubble>("FarBubble", {-6, 0, 6}, nullptr);
   FakeBubble& near = Place<FakeBubble>("NearBubble", {4, 0, 2}, nullptr);
   FakeBubble& nearest = Place<FakeBubble>("DeadBubble", {1, 0, -1}, nullptr);
-  nearest.revived = false;  // not revived: never a respawn point
+  nearest.inflated = false;  // never inflated: no air there, never a respawn point
   for (FakeBubble* b : {&far, &near, &nearest}) level->RegisterBubbleSpot(*b);
   player->m_DecreaseLifeSpeed = 100;  // 1.67 of the 10 per frame: dead in six frames
 

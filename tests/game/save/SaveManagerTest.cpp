@@ -458,7 +458,8 @@ TEST_F(SaveManagerTest, DateTimesAreWrittenInvariantAndOldCultureTextStillReads)
   else unsetenv("TZ");
   tzset();
 
-  // Text that reads as no date at all falls back as specified for each key.
+  // Text that reads as no date at all falls back per key: the last visit to now (no offline time
+  // is granted), the daily reward and the subscription reward to the earliest date (due at once).
   save.SaveToPlayerCache("LastDateTime", std::string("yesterday"));
   EXPECT_EQ(save.GetLastDateTime(), clock->Now());
   save.SaveToPlayerCache("DailyReward_LastDateTime", std::string("31/31/2026 10:00:00"));

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/device/ManualClock.h"
+#include "tests/support/TestFolder.h"
 
 namespace game::services::testing_support {
 
@@ -17,18 +18,12 @@ namespace game::services::testing_support {
 class ServicesTest : public ::testing::Test {
  protected:
   ServicesTest()
-      : dir(FreshDir()),
+      : folder("services"),
+        dir(folder.Path()),
         clock(std::make_shared<eng::device::ManualClock>(*eng::device::DateTime::FromUtc(2026, 5, 4, 10))),
         device(eng::device::DeviceOptions{.dataDir = dir, .clock = clock}),
         scope(device) {}
 
-  static std::filesystem::path FreshDir() {
-    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto d = std::filesystem::path(::testing::TempDir()) / ("services_" + std::string(info->test_suite_name()) + "_" + info->name());
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d;
-  }
   void Frame() { world.Frame(1.0f / 60); }
   std::uint64_t FrameNumber() const { return world.GetTime().FrameCount(); }
   // Records "name@frame".
@@ -36,6 +31,7 @@ class ServicesTest : public ::testing::Test {
     return [this, name] { heard.push_back(name + "@" + std::to_string(FrameNumber())); };
   }
 
+  ::testing_support::TestFolder folder;  // first: removed last, after the world and the device
   std::filesystem::path dir;
   std::shared_ptr<eng::device::ManualClock> clock;
   eng::device::Device device;

@@ -27,6 +27,7 @@
 #include "game/economy/needs/NeedCurrency.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
+#include "game/framework/DebugView.h"
 #include "tests/game/framework/GameTestSupport.h"
 #include "tests/game/framework/OffscreenShot.h"
 
@@ -234,6 +235,18 @@ TEST_F(CoreLoopTest, HarvestPayInflateAndComeBack) {
   EXPECT_FLOAT_EQ(center->GetNeedCurrency()->GetProgression(), nextProgress);
   EXPECT_EQ(stack->GetCurrencyCount(*wood), keptWood);
   world.Shutdown();
+}
+
+TEST_F(CoreLoopTest, TheDevelopersCurrencyCheatFillsTheBagWithPlanetResources) {
+  DebugView* debug = DebugView::Instance();
+  ASSERT_NE(debug, nullptr);
+  const int before = stack->GetCurrencyCount(*wood);
+  debug->OnCheatButton();
+  EXPECT_EQ(stack->GetCurrencyCount(*wood), before + 100);
+  for (const CurrencyData* kind : stack->GetCurrencyTypes()) {
+    if (!kind || kind->IsPlanetResource()) continue;
+    EXPECT_EQ(stack->GetCurrencyCount(*kind), 0) << kind->m_SaveKey;
+  }
 }
 
 TEST_F(CoreLoopTest, PicturesOfThePlanetAtTheStartAndAfterTheFirstBubble) {

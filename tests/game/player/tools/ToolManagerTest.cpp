@@ -26,6 +26,7 @@
 #include "game/player/tools/Tool_FishingRod.h"
 #include "game/player/tools/Tool_FishingRodStopper.h"
 #include "tests/game/framework/GameTestSupport.h"
+#include "tests/support/TestFolder.h"
 
 namespace game {
 namespace {
@@ -156,8 +157,8 @@ TEST(ToolManagerTest, TheFirstToolThatHarvestsAKindWins) {
 
 // A tool record without its template is named in the log, and its kinds get no tool to grind with.
 TEST(ToolManagerTest, AToolRecordWithoutTemplateIsReportedWithItsFile) {
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "tools_broken" / "data";
-  std::filesystem::remove_all(dir.parent_path());
+  ::testing_support::TestFolder folder("tools");
+  const auto dir = folder / "data";
   std::filesystem::create_directories(dir / "records" / "Currencies");
   std::filesystem::create_directories(dir / "records" / "Tools");
   std::ofstream(dir / "records" / "Currencies" / "Wood.json") << R"({"type": "CurrencyData", "m_SaveKey": "Wood"})";

@@ -34,8 +34,8 @@ class BubbleSpotOutlineTest : public testing_support::BubbleSpotTest {
 
 TEST_F(BubbleSpotOutlineTest, AGrowingBubbleRevivesTheSpotsItReaches) {
   BuildPlanet();
-  EXPECT_TRUE(m_Center->Revivable::IsRevived()) << "inside its own bubble";
-  EXPECT_FALSE(m_East->Revivable::IsRevived()) << "9 away from a bubble of 5";
+  EXPECT_TRUE(m_Center->IsRevived()) << "inside its own bubble";
+  EXPECT_FALSE(m_East->IsRevived()) << "9 away from a bubble of 5";
   EXPECT_FALSE(Need(*m_East, 0).IsEnabled());
   EXPECT_TRUE(m_Outline->IsPositionInside(glm::vec3(4, 0, 0), 0));
   EXPECT_FALSE(m_Outline->IsPositionInside(glm::vec3(7, 0, 0), 0));
@@ -44,15 +44,15 @@ TEST_F(BubbleSpotOutlineTest, AGrowingBubbleRevivesTheSpotsItReaches) {
   GrowFully();
   EXPECT_EQ(m_Center->GetCircle()->GetRadius(), 12);
   EXPECT_TRUE(m_Outline->IsPositionInside(glm::vec3(11, 0, 0), 0)) << "the outline follows the grown circle";
-  EXPECT_TRUE(m_East->Revivable::IsRevived());
+  EXPECT_TRUE(m_East->IsRevived());
   EXPECT_TRUE(Need(*m_East, 0).IsEnabled()) << "the reached spot can be paid";
   EXPECT_NE(m_East->GetDisplayNeedCompletion(), nullptr);
-  EXPECT_FALSE(m_East->IsRevived()) << "for the planet it is no bubble yet";
+  EXPECT_FALSE(m_East->IsInflated()) << "covered, but never inflated: no air of its own yet";
 
   Restart();
   BuildPlanet();
   EXPECT_EQ(m_Center->GetInflateLevel(), 1);
-  EXPECT_TRUE(m_East->Revivable::IsRevived()) << "the saved sizes cover it again";
+  EXPECT_TRUE(m_East->IsRevived()) << "the saved sizes cover it again";
   EXPECT_TRUE(Need(*m_East, 0).IsEnabled());
   EXPECT_EQ(m_Level->GetNeareastRevivedBubblePosition(glm::vec3(8, 0, 0)), glm::vec3(0))
       << "only inflated bubbles take the player back";
