@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/common/ContentLocator.h"
 #include "app/outpost/RunOptions.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -60,7 +61,13 @@ int RunWindowed(eng::Platform& platform, eng::World& world, const outpost::RunOp
 int main(int argc, char** argv) {
   outpost::ParseResult parsed = outpost::ParseRunOptions(argc, argv);
   if (parsed.exitStatus) return *parsed.exitStatus;
-  const outpost::RunOptions& options = parsed.options;
+  outpost::RunOptions& options = parsed.options;
+  const outpost::ContentLocator::Result content = outpost::ContentLocator::Find(options.contentDir);
+  if (content.dir.empty()) {
+    std::cerr << "outpost: " << content.error << "\n";
+    return 1;
+  }
+  options.contentDir = content.dir.string();
 
   std::error_code error;
   std::filesystem::create_directories(options.dataDir, error);
