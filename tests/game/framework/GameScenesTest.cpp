@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/DataLibrary.h"
 #include "engine/input/Input.h"
+#include "engine/input/Keys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
@@ -146,6 +147,45 @@ TEST_F(GameScenesTest, TheRatingRequestShowsOncePerSave) {
   ASSERT_TRUE(RunUntil(GamePhase::GAME));
   Frames(200);
   EXPECT_FALSE(RatePopUpView::Instance()->IsVisible());
+}
+
+// Escape on a desktop: the pop-up on top closes as its close button would (not while it still fades
+// in); with nothing to close the settings menu opens, and the next Escape closes it.
+TEST_F(GameScenesTest, EscapeClosesTheTopViewElseOpensTheSettings) {
+  ASSERT_TRUE(world.LoadScene("Game"));
+  GameManager::Instance()->m_RateDelay = 3;
+  ASSERT_TRUE(RunUntil(GamePhase::GAME));
+  Frames(30);
+  SettingsView* settings = SettingsView::Instance();
+  RatePopUpView* rate = RatePopUpView::Instance();
+  ASSERT_TRUE(settings && rate);
+  auto escape = [&] {
+    eng::Input::Of(world).QueueKey(eng::keys::Escape, true);
+    Frame();
+    eng::Input::Of(world).QueueKey(eng::keys::Escape, false);
+    Frame();
+  };
+  ASSERT_FALSE(rate->IsVisible());
+  escape();
+  EXPECT_TRUE(settings->IsMenuOpened()) << "nothing to close: the settings open";
+  escape();
+  EXPECT_FALSE(settings->IsMenuOpened()) << "the second Escape closes them";
+
+  for (int i = 0; i < 200 && !rate->IsVisible(); ++i) Frame();
+  ASSERT_TRUE(rate->IsVisible());
+  escape();
+  EXPECT_TRUE(rate->IsVisible()) << "a view still fading in takes no taps, and no Escape";
+  EXPECT_FALSE(settings->IsMenuOpened()) << "the settings are not on top";
+  Frames(30);
+  const int notNow = rate->m_NotNowButton->ClickCount();
+  escape();
+  EXPECT_EQ(rate->m_NotNowButton->ClickCount(), notNow + 1) << "Escape is the pop-up's close button";
+  EXPECT_FALSE(settings->IsMenuOpened());
+  Frames(30);
+  EXPECT_FALSE(rate->IsVisible());
+  EXPECT_TRUE(SaveManager::Instance()->HasRatingPopupAlreadyBeenSeen());
+  escape();
+  EXPECT_TRUE(settings->IsMenuOpened()) << "the pop-up gone, the settings are on top again";
 }
 
 TEST_F(GameScenesTest, TheMainMenuSaysHowManyAstronautsToSave) {
