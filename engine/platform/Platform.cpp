@@ -67,7 +67,9 @@ void Platform::PresentPicture(World& world, GlContext& context) {
 void Platform::SetPauseReason(World& world, bool& reason, bool on) {
   const bool before = Paused();
   reason = on;
-  if (Paused() != before) SendPause(world, Paused());
+  if (Paused() == before) return;
+  Log::Message(Paused() ? "Window: paused (minimised or in the background)" : "Window: resumed");
+  SendPause(world, Paused());
 }
 
 void Platform::SendPause(World& world, bool paused) {
@@ -199,12 +201,30 @@ int Platform::RunWindowed(World& world, const WindowOptions& o) {
   return 0;
 }
 
+// An X server without a window manager ignores the full-screen request, so the window is first
+// sized to its screen by hand (and given back its place afterwards); with a window manager the
+// request then does the rest.
 void Platform::ToggleFullScreen(GlContext& context) {
   SDL_Window* window = context.Window();
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+  if (!full) {
+    SDL_GetWindowPosition(window, &m_WindowedPlace.x, &m_WindowedPlace.y);
+    SDL_GetWindowSize(window, &m_WindowedPlace.z, &m_WindowedPlace.w);
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) == 0) {
+      SDL_SetWindowPosition(window, screen.x, screen.y);
+      SDL_SetWindowSize(window, screen.w, screen.h);
+    }
+  }
+  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     Log::Warning(std::string("Full screen could not be toggled: ") + SDL_GetError());
-  else Log::Message(full ? "Window: back to a window" : "Window: full screen");
+    return;
+  }
+  if (full) {
+    SDL_SetWindowSize(window, m_WindowedPlace.z, m_WindowedPlace.w);
+    SDL_SetWindowPosition(window, m_WindowedPlace.x, m_WindowedPlace.y);
+  }
+  Log::Message(full ? "Window: back to a window" : "Window: full screen");
 }
 
 int Platform::RunOffscreen(World& world, const OffscreenOptions& o) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Signal.h"
 #include "engine/platform/Letterbox.h"
@@ -98,6 +99,7 @@ class Platform {
   bool m_Minimized = false;
   bool m_Unfocused = false;
   glm::ivec2 m_PictureAspect{540, 960};
+  glm::ivec4 m_WindowedPlace{0};  // x, y, width, height of the window before full screen
   Letterbox m_Letterbox;
 };
 
