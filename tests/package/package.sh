@@ -15,7 +15,7 @@ deb=$(ls "$work"/pkg/oxygen-outpost_*.deb 2>/dev/null | head -n1)
 [[ -n $deb ]] || fail "cpack wrote no .deb: $(cat "$work/cpack.txt")"
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
-expected=(/usr/games/outpost /usr/share/applications/oxygen-outpost.desktop /usr/share/metainfo/oxygen-outpost.metainfo.xml
+expected=(/usr/games/outpost /usr/share/applications/org.oxygen_outpost.OxygenOutpost.desktop /usr/share/metainfo/org.oxygen_outpost.OxygenOutpost.metainfo.xml
           /usr/share/man/man6/outpost.6.gz /usr/share/doc/oxygen-outpost/copyright /usr/share/doc/oxygen-outpost/changelog.gz
           /usr/share/oxygen-outpost/data/scenes/Boot.json /usr/share/oxygen-outpost/data/scenes/Game.json)
 for size in 16 32 48 64 128 256 512; do expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/oxygen-outpost.png"); done
@@ -33,6 +33,13 @@ else
 fi
 
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb could not extract the package"
+# The desktop entry and the metadata as the desktop tools read them, where those tools are installed.
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  out=$(desktop-file-validate "$work"/root/usr/share/applications/*.desktop 2>&1) || fail "desktop-file-validate: $out"
+fi
+if command -v appstreamcli >/dev/null 2>&1; then
+  out=$(appstreamcli validate --no-net "$work"/root/usr/share/metainfo/*.xml 2>&1) || fail "appstreamcli: $out"
+fi
 game="$work/root/usr/games/outpost"
 (cd "$work" && "$game" --headless --seconds 20 --data-dir "$work/user" >"$work/run.txt" 2>&1) || fail "the extracted game exited $?: $(cat "$work/run.txt")"
 grep -qF "content $work/root/usr/share/oxygen-outpost/data" "$work/run.txt" || fail "the extracted game did not use the extracted data: $(head -n3 "$work/run.txt")"
