@@ -60,6 +60,14 @@ ContentLocator::Result ContentLocator::Find(const std::string& given, const fs::
 
 ContentLocator::Result ContentLocator::Find(const std::string& given) { return Find(given, ExecutableDir(), SourceData()); }
 
+fs::path ContentLocator::WindowIcon() {
+  const fs::path icon = "64x64/apps/oxygen-outpost.png";
+  std::error_code ec;
+  for (const fs::path& dir : {ExecutableDir() / "../share/icons/hicolor", fs::path(OUTPOST_BUILD_ICON_DIR)})
+    if (fs::is_regular_file(dir / icon, ec)) return (dir / icon).lexically_normal();
+  return {};
+}
+
 fs::path ContentLocator::ExecutableDir() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);

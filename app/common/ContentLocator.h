@@ -30,6 +30,10 @@ class ContentLocator {
   // otherwise what is wrong with it.
   static std::string Problem(const std::filesystem::path& dir);
 
+  // The application icon for the window: the installed one next to the executable, else the one
+  // the build rendered; empty when there is neither.
+  static std::filesystem::path WindowIcon();
+
   // The folder of the running executable; empty when it cannot be told.
   static std::filesystem::path ExecutableDir();
   // The source tree's data folder this program was built from.

@@ -49,6 +49,7 @@ int RunWindowed(eng::Platform& platform, eng::World& world, const outpost::RunOp
   eng::WindowOptions window;
   int frames = options.HeadlessFrames(outpost::RunOptions::kHeadlessFrameTime);
   window.maxFrames = frames < 0 ? 0 : frames;
+  window.iconFile = outpost::ContentLocator::WindowIcon().string();
   int status = platform.RunWindowed(world, window);
   if (status != eng::Platform::kNoContext) return status;
   std::cerr << "outpost: no display found; running the headless demo instead\n";

@@ -10,6 +10,7 @@
 #include "engine/input/Keys.h"
 #include "engine/platform/FrameLimiter.h"
 #include "engine/platform/GlContext.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 
@@ -62,6 +63,16 @@ void Platform::PresentPicture(World& world, GlContext& context) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   }
   context.Present();
+}
+
+void Platform::SetWindowIcon(GlContext& context, const std::string& file) {
+  std::optional<Image> icon = Image::LoadFile(file);
+  if (!icon) return;  // the reader has said why; the window keeps the desktop's default icon
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
+                                                            icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(context.Window(), surface);
+  SDL_FreeSurface(surface);
 }
 
 void Platform::SetPauseReason(World& world, bool& reason, bool on) {
@@ -171,6 +182,7 @@ int Platform::RunWindowed(World& world, const WindowOptions& o) {
     return kNoContext;
   }
   Log::Message("Renderer: " + context->Renderer());
+  if (!o.iconFile.empty()) SetWindowIcon(*context, o.iconFile);
   AttachRenderer(world, *context);
   m_PictureAspect = {o.width, o.height};
   m_Letterbox = Letterbox{};

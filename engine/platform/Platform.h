@@ -32,6 +32,7 @@ struct WindowOptions {
   bool resizable = true;
   bool highDpi = true;
   int maxFrames = 0;  // 0: until the window is closed
+  std::string iconFile;  // a PNG shown as the window's icon; none when empty
 };
 
 struct OffscreenOptions {
@@ -89,6 +90,7 @@ class Platform {
   void SetPauseReason(World& world, bool& reason, bool on);
   bool Paused() const { return m_Minimized || m_Unfocused; }
   void ToggleFullScreen(GlContext& context);
+  static void SetWindowIcon(GlContext& context, const std::string& file);
   void DetachRenderer(World& world);
   // Handles every pending event; false once the application should quit.
   bool PumpEvents(World& world, GlContext& context);
