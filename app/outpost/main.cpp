@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   eng::ui::UiSystem::Of(world);
   world.AddSystem<eng::device::NotificationPump>();
   // Headless runs make no sound: the audio system records what would have played.
-  world.AddSystem<eng::audio::AudioSystem>(world);
+  auto& audio = world.AddSystem<eng::audio::AudioSystem>(world);
   game::services::LocalServicesOptions serviceOptions;
   serviceOptions.dataDir = options.dataDir;
   serviceOptions.remoteOverrides = options.remoteOverrides;
@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
   int status = 0;
   eng::Platform platform;
   input.Connect(platform);
+  // A paused game is silent: its sounds hold until it comes back.
+  eng::ScopedConnection audioPause = platform.onAppPause.Connect([&audio](bool paused) { audio.Output().SetPaused(paused); });
   if (options.headless) RunHeadless(world, options);
   else if (options.offscreen) status = RunOffscreen(platform, world, options);
   else status = RunWindowed(platform, world, options);
