@@ -3,6 +3,7 @@
 // goal lines and the developers' panel.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "game/framework/MainMenuView.h"
 #include "game/framework/RatePopUpView.h"
 #include "game/framework/SettingsView.h"
+#include "game/player/Player.h"
 #include "game/save/SaveManager.h"
 #include "tests/game/framework/GameTestSupport.h"
 
@@ -186,6 +188,27 @@ TEST_F(GameScenesTest, EscapeClosesTheTopViewElseOpensTheSettings) {
   EXPECT_TRUE(SaveManager::Instance()->HasRatingPopupAlreadyBeenSeen());
   escape();
   EXPECT_TRUE(settings->IsMenuOpened()) << "the pop-up gone, the settings are on top again";
+}
+
+// On planet 1, holding the right arrow for two seconds walks the astronaut to the right at full
+// speed (the camera looks along +z, so the screen's right is +x), and letting go stops him.
+TEST_F(GameScenesTest, HoldingTheRightArrowWalksTheAstronautRight) {
+  ASSERT_TRUE(world.LoadScene("Game"));
+  ASSERT_TRUE(RunUntil(GamePhase::GAME));
+  Frames(30);
+  Player* player = Player::Instance();
+  ASSERT_NE(player, nullptr);
+  const glm::vec3 start = player->GetTransform().Position();
+  eng::Input::Of(world).QueueKey(eng::keys::Right, true);
+  Frames(120);
+  EXPECT_EQ(player->GetState(), Player::State::RUN);
+  eng::Input::Of(world).QueueKey(eng::keys::Right, false);
+  Frames(5);
+  const glm::vec3 moved = player->GetTransform().Position() - start;
+  // A key is a full tilt: two seconds at the walking speed (less the first steps' turn).
+  EXPECT_GT(moved.x, 0.9f * 2 * player->m_Speed) << "two seconds of the right arrow";
+  EXPECT_LT(std::abs(moved.z), 0.25f * moved.x) << "to the right, not up or down the screen";
+  EXPECT_NE(player->GetState(), Player::State::RUN) << "letting go stops him";
 }
 
 TEST_F(GameScenesTest, TheMainMenuSaysHowManyAstronautsToSave) {
