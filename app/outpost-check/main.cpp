@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/common/ContentLocator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/DataLibrary.h"
@@ -78,9 +79,9 @@ void ListTypes() {
 
 int main(int argc, char** argv) {
   CLI::App app{"Checks the designer data: every record, template and scene, with every problem reported."};
-  std::string dir = "data";
+  std::string dir;
   bool listTypes = false;
-  app.add_option("DIR", dir, "the data folder (default: ./data)");
+  app.add_option("DIR", dir, "the data folder (default: the one the game uses: installed, else the source tree's data/)");
   app.add_flag("--types", listTypes, "list every registered type and its fields (KIND TYPE FIELD VALUE-TYPE) and exit");
   try {
     app.parse(argc, argv);
@@ -96,10 +97,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
+  if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) {
     std::fprintf(stderr, "outpost-check: '%s' is not a folder\n%s", dir.c_str(), app.help().c_str());
     return 2;
   }
+  // The game refuses a folder without data, so the checker does too.
+  const outpost::ContentLocator::Result content = outpost::ContentLocator::Find(dir);
+  if (content.dir.empty()) {
+    std::fprintf(stderr, "outpost-check: %s\n", content.error.c_str());
+    return 1;
+  }
+  dir = content.dir.string();
 
   // Only the checker's own report on stdout; the engine's warnings still reach stderr.
   eng::Log::SetConsoleLevel(eng::LogLevel::Warning);

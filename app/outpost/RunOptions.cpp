@@ -23,9 +23,11 @@ ParseResult ParseRunOptions(int argc, char** argv) {
   ParseResult result;
   RunOptions& o = result.options;
   o.dataDir = DefaultDataDir();
-  o.contentDir = OUTPOST_DEFAULT_CONTENT_DIR;
 
   CLI::App app{"Oxygen Outpost: grow oxygen bubbles, revive the planets.", "outpost"};
+  // --- installation: the version, for packages and bug reports ---
+  app.set_version_flag("--version", "outpost " OUTPOST_VERSION, "Print the version and exit");
+  // --- end installation ---
   auto* headless = app.add_flag("--headless", o.headless, "Run without a window or GPU, at a fixed frame time");
   auto* offscreen = app.add_flag("--offscreen", o.offscreen, "Render without a display, at a fixed frame time")
                         ->excludes(headless);
@@ -41,7 +43,7 @@ ParseResult ParseRunOptions(int argc, char** argv) {
       ->excludes(frames);
   app.add_option("--seed", o.seed, "Seed of the random generator");
   app.add_option("--data-dir", o.dataDir, "Folder for saves and the log");
-  app.add_option("--content", o.contentDir, "Folder of the designer data")->check(CLI::ExistingDirectory);
+  app.add_option("--content", o.contentDir, "Folder of the designer data (default: the installed data, else the source tree's data/)")->check(CLI::ExistingDirectory);
   app.add_option("--scene", o.scene, "The first scene to load");
   app.add_option("--dump-scene", o.dumpScene, "Write every object and field as JSON at the end of the run");
   app.add_option("--input", o.inputScript, "Play the timed pointer events of this script (see the README)")
@@ -60,6 +62,8 @@ ParseResult ParseRunOptions(int argc, char** argv) {
       o.screenshotDir = every.at(1);
     }
   } catch (const CLI::CallForHelp& e) {
+    result.exitStatus = app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     result.exitStatus = app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "outpost: " << e.what() << "\n\n" << app.help();

@@ -18,7 +18,7 @@ struct RunOptions {
   std::optional<double> seconds;
   std::uint32_t seed = 1;
   std::string dataDir;     // saves and the log
-  std::string contentDir;  // designer data
+  std::string contentDir;  // designer data as given; empty: found by ContentLocator
   // The first scene: the boot screen, which loads the game. `--scene Demo` shows the demo landscape.
   std::string scene = "Boot";
   std::string dumpScene;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/common/ContentLocator.h"
 #include "app/outpost/RunOptions.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -48,6 +49,7 @@ int RunWindowed(eng::Platform& platform, eng::World& world, const outpost::RunOp
   eng::WindowOptions window;
   int frames = options.HeadlessFrames(outpost::RunOptions::kHeadlessFrameTime);
   window.maxFrames = frames < 0 ? 0 : frames;
+  window.iconFile = outpost::ContentLocator::WindowIcon().string();
   int status = platform.RunWindowed(world, window);
   if (status != eng::Platform::kNoContext) return status;
   std::cerr << "outpost: no display found; running the headless demo instead\n";
@@ -60,7 +62,13 @@ int RunWindowed(eng::Platform& platform, eng::World& world, const outpost::RunOp
 int main(int argc, char** argv) {
   outpost::ParseResult parsed = outpost::ParseRunOptions(argc, argv);
   if (parsed.exitStatus) return *parsed.exitStatus;
-  const outpost::RunOptions& options = parsed.options;
+  outpost::RunOptions& options = parsed.options;
+  const outpost::ContentLocator::Result content = outpost::ContentLocator::Find(options.contentDir);
+  if (content.dir.empty()) {
+    std::cerr << "outpost: " << content.error << "\n";
+    return 1;
+  }
+  options.contentDir = content.dir.string();
 
   std::error_code error;
   std::filesystem::create_directories(options.dataDir, error);
@@ -102,7 +110,7 @@ int main(int argc, char** argv) {
   eng::ui::UiSystem::Of(world);
   world.AddSystem<eng::device::NotificationPump>();
   // Headless runs make no sound: the audio system records what would have played.
-  world.AddSystem<eng::audio::AudioSystem>(world);
+  auto& audio = world.AddSystem<eng::audio::AudioSystem>(world);
   game::services::LocalServicesOptions serviceOptions;
   serviceOptions.dataDir = options.dataDir;
   serviceOptions.remoteOverrides = options.remoteOverrides;
@@ -119,6 +127,8 @@ int main(int argc, char** argv) {
   int status = 0;
   eng::Platform platform;
   input.Connect(platform);
+  // A paused game is silent: its sounds hold until it comes back.
+  eng::ScopedConnection audioPause = platform.onAppPause.Connect([&audio](bool paused) { audio.Output().SetPaused(paused); });
   if (options.headless) RunHeadless(world, options);
   else if (options.offscreen) status = RunOffscreen(platform, world, options);
   else status = RunWindowed(platform, world, options);

@@ -23,6 +23,8 @@ class AudioOutput {
   virtual bool IsPlaying(VoiceId voice) const = 0;
   // Real seconds since the last call; outputs that play nothing end their one-shots by it.
   virtual void Advance(double /*seconds*/) {}
+  // The application paused (or back): every voice holds where it is, and goes on afterwards.
+  virtual void SetPaused(bool /*paused*/) {}
 };
 
 }  // namespace eng::audio

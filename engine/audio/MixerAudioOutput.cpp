@@ -129,4 +129,9 @@ void MixerAudioOutput::SetVolume(VoiceId voice, float volume) {
 
 bool MixerAudioOutput::IsPlaying(VoiceId voice) const { return ChannelOf(voice) >= 0; }
 
+void MixerAudioOutput::SetPaused(bool paused) {
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
 }  // namespace eng::audio

@@ -23,6 +23,7 @@ class MixerAudioOutput final : public AudioOutput {
   void Stop(VoiceId voice) override;
   void SetVolume(VoiceId voice, float volume) override;
   bool IsPlaying(VoiceId voice) const override;
+  void SetPaused(bool paused) override;
 
  private:
   explicit MixerAudioOutput(int rate) : m_Rate(rate) {}

@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -48,6 +49,16 @@ void GlContext::ReadRendererName() {
   m_Renderer = std::string(r ? reinterpret_cast<const char*>(r) : "?") + " / " + (v ? reinterpret_cast<const char*>(v) : "?");
 }
 
+// A window taller or wider than the screen's usable area (a 960 pixel high window on a laptop) is
+// shrunk, keeping its shape, to leave room for the panels and the title bar.
+glm::ivec2 GlContext::FitToDisplay(glm::ivec2 size) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return size;
+  constexpr double kRoom = 0.9;
+  const double scale = std::min({1.0, kRoom * usable.w / size.x, kRoom * usable.h / size.y});
+  return {static_cast<int>(std::lround(size.x * scale)), static_cast<int>(std::lround(size.y * scale))};
+}
+
 std::unique_ptr<GlContext> GlContext::CreateWindowAndContext(const Options& o, std::string& error) {
   if (o.mode == Mode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -76,7 +87,9 @@ std::unique_ptr<GlContext> GlContext::CreateWindowAndContext(const Options& o, s
   } else {
     flags |= SDL_WINDOW_HIDDEN;
   }
-  c->m_Window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  glm::ivec2 size(o.width, o.height);
+  if (o.mode == Mode::Window) size = FitToDisplay(size);
+  c->m_Window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!c->m_Window) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     return nullptr;

@@ -42,6 +42,7 @@ class GlContext {
  private:
   GlContext() = default;
   static std::unique_ptr<GlContext> CreateWindowAndContext(const Options& options, std::string& error);
+  static glm::ivec2 FitToDisplay(glm::ivec2 size);
   void ReadRendererName();
   SDL_Window* m_Window = nullptr;
   void* m_Context = nullptr;

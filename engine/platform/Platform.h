@@ -3,8 +3,10 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Signal.h"
+#include "engine/platform/Letterbox.h"
 
 namespace eng {
 
@@ -23,13 +25,14 @@ struct PointerEvent {
 };
 
 struct WindowOptions {
-  int width = 540;  // portrait by default
+  int width = 540;  // portrait by default; also the shape of the picture, kept in any window
   int height = 960;
   std::string title = "Oxygen Outpost";
   bool vsync = true;
   bool resizable = true;
   bool highDpi = true;
   int maxFrames = 0;  // 0: until the window is closed
+  std::string iconFile;  // a PNG shown as the window's icon; none when empty
 };
 
 struct OffscreenOptions {
@@ -47,6 +50,11 @@ struct OffscreenOptions {
 // renderer to the world, keep the screen size in the render settings, pump events (pointer events
 // go to onPointer; pause, focus and quit to the world's component hooks) and call World::Frame
 // once per frame. The windowed loop measures real frame time and paces to the target frame rate.
+// A window keeps the picture's shape whatever its own: the game draws into a picture of the
+// window options' aspect, shown centred with bars (Letterbox), at the drawable's full resolution so
+// HiDPI screens stay sharp. F11 toggles full screen. While the window is minimised or has lost the
+// focus the game is paused: the world hears the application pause (and the focus loss), no frame
+// runs, and both are undone when the window comes back.
 // Both return 0 on success, 2 when no GL context can be made (the message says why; headless runs
 // never need one), 1 when a screenshot cannot be written.
 class Platform {
@@ -73,6 +81,16 @@ class Platform {
 
  private:
   RenderSystem& AttachRenderer(World& world, GlContext& context);
+  // Fits the picture to the window's drawable and sizes the screen to it.
+  void FitPicture(World& world, GlContext& context);
+  // Shows the drawn picture in the window, centred between black bars.
+  void PresentPicture(World& world, GlContext& context);
+  // A reason to pause (minimised, or the focus lost) starts or ends; the world hears the pause
+  // when the first reason starts and the resume when the last one ends.
+  void SetPauseReason(World& world, bool& reason, bool on);
+  bool Paused() const { return m_Minimized || m_Unfocused; }
+  void ToggleFullScreen(GlContext& context);
+  static void SetWindowIcon(GlContext& context, const std::string& file);
   void DetachRenderer(World& world);
   // Handles every pending event; false once the application should quit.
   bool PumpEvents(World& world, GlContext& context);
@@ -81,6 +99,10 @@ class Platform {
 
   bool m_QuitRequested = false;
   bool m_Minimized = false;
+  bool m_Unfocused = false;
+  glm::ivec2 m_PictureAspect{540, 960};
+  glm::ivec4 m_WindowedPlace{0};  // x, y, width, height of the window before full screen
+  Letterbox m_Letterbox;
 };
 
 }  // namespace eng

@@ -51,6 +51,9 @@ class RenderSystem final : public WorldSystem {
   bool Attached() const { return m_Attached; }
   // Draws "the screen" into a framebuffer of this size instead of the window (offscreen runs).
   void SetOffscreenScreen(glm::ivec2 size);
+  // The framebuffer "the screen" is drawn into: 0 for the window itself, else the offscreen one
+  // (which a window shows letterboxed).
+  unsigned ScreenFramebuffer() const { return m_ScreenFbo; }
 
   void OnStage(FrameStage stage) override;
   // Renders all cameras now (what the Render stage does).

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/input/Keys.h"
 #include "engine/core/Ref.h"
 #include "game/framework/View.h"
 
@@ -13,7 +14,7 @@ namespace game {
 class DebugView : public View<DebugView> {
  public:
   // SDL's key code of F1.
-  static constexpr int c_ToggleKey = 0x4000003A;
+  static constexpr int c_ToggleKey = eng::keys::F1;
   // Whether this build lets the panel show at all.
   static constexpr bool c_Reachable =
 #ifdef NDEBUG

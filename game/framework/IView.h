@@ -16,6 +16,9 @@ class IView {
   virtual bool IsOverUI(glm::vec2 _ScreenPos) = 0;
   // True: touches over this view still steer the player.
   virtual bool IsIgnoredForMovements() const = 0;
+  // The player asked to go back (Escape) while this view is on top: true when the view handled it
+  // (closed itself, as its close button does).
+  virtual bool Back() { return false; }
 };
 
 }  // namespace game

@@ -49,6 +49,24 @@ void SettingsView::OnSettingsButton() {
   if (eng::Object* menu = m_MenuContainer.Get()) menu->SetActive(m_IsMenuOpened);
 }
 
+bool SettingsView::Back() {
+  if (!m_IsMenuOpened) return View<SettingsView>::Back();
+  PressSettingsButton();
+  return true;
+}
+
+bool SettingsView::OpenMenu() {
+  if (m_IsMenuOpened || !IsVisible()) return false;
+  PressSettingsButton();
+  return m_IsMenuOpened;
+}
+
+// Through the button when there is one, so the press is logged as a tap's is.
+void SettingsView::PressSettingsButton() {
+  if (eng::ui::Button* button = m_SettingsButton.Get(); button && button->IsInteractable()) button->Click();
+  else OnSettingsButton();
+}
+
 // The haptics manager follows the stored setting when it comes with its component.
 void SettingsView::OnVibrationButton() {
   if (SaveManager* save = m_SaveManager.Get()) save->SetVibrationEnabled(!save->IsVibrationEnabled());

@@ -42,12 +42,17 @@ class SettingsView : public View<SettingsView> {
   void OnRestoreButton() {}
 
   bool IsMenuOpened() const { return m_IsMenuOpened; }
+  // Going back closes the open menu; OpenMenu opens it as the settings button does. Both true
+  // when they did something.
+  bool Back() override;
+  bool OpenMenu();
 
  protected:
   void OnCreate() override;
 
  private:
   void RefreshPictures();
+  void PressSettingsButton();
 
   bool m_IsMenuOpened = false;
   eng::Ref<SaveManager> m_SaveManager;

@@ -6,6 +6,7 @@
 #include "engine/data/Fields.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/Keys.h"
 #include "game/framework/DebugView.h"
 #include "game/framework/FSMManager.h"
 #include "game/framework/IView.h"
@@ -28,9 +29,20 @@ void UIBinding::OnCreate() {
 }
 
 void UIBinding::OnTick() {
-  if (!DebugView::c_Reachable) return;
-  if (eng::Input* input = GetWorld().GetSystem<eng::Input>(); input && input->KeyPressed(DebugView::c_ToggleKey))
+  eng::Input* input = GetWorld().GetSystem<eng::Input>();
+  if (!input) return;
+  if (input->KeyPressed(eng::keys::Escape)) GoBack();
+  if (DebugView::c_Reachable && input->KeyPressed(DebugView::c_ToggleKey))
     if (DebugView* debug = DebugView::Instance()) debug->Toggle();
+}
+
+bool UIBinding::GoBack() {
+  const int top = TopVisibleLayer();
+  if (top == -1) return false;
+  for (auto it = m_Views.rbegin(); it != m_Views.rend(); ++it)
+    if (IView* view = it->Get(); view && view->IsVisible() && view->GetLayerIndex() == top && view->Back()) return true;
+  SettingsView* settings = SettingsView::Instance();
+  return settings && settings->GetLayerIndex() == top && settings->OpenMenu();
 }
 
 std::vector<IView*> UIBinding::GetViews() const {

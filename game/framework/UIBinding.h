@@ -31,13 +31,17 @@ class UIBinding : public SingletonMB<UIBinding> {
   // True when the point lies over a visible, not ignored-for-movements view of the topmost
   // visible layer: such a touch belongs to the interface, not to the joystick.
   bool CanMovePlayerFromUIPos(glm::vec2 _ScreenPos);
+  // Going back (Escape on a desktop): the topmost visible view closes itself as its close button
+  // would; when none on top can, the settings open if they are on top. True when something
+  // happened.
+  bool GoBack();
 
   // The arbitrated views, by layer ascending (for tests and the debug panel).
   std::vector<IView*> GetViews() const;
 
  protected:
   void OnCreate() override;
-  // In debug builds F1 toggles the developers' panel.
+  // Escape goes back; in debug builds F1 toggles the developers' panel.
   void OnTick() override;
 
  private:

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Fader.h"
 #include "engine/ui/HitTester.h"
@@ -35,6 +36,8 @@ class View : public SingletonMB<T>, public IView {
   eng::Ref<eng::ui::Canvas> m_Canvas;
   eng::Ref<eng::ui::HitTester> m_Raycaster;
   bool m_IsIgnoredForMovements = false;
+  // The button going back presses (Escape on a desktop): usually the view's close button.
+  eng::Ref<eng::ui::Button> m_BackButton;
 
   template <class C>
   static void BindFields(eng::Fields<C>& f) {
@@ -45,6 +48,7 @@ class View : public SingletonMB<T>, public IView {
     f("m_Canvas", &View::m_Canvas);
     f("m_Raycaster", &View::m_Raycaster);
     f("m_IsIgnoredForMovements", &View::m_IsIgnoredForMovements);
+    f("m_BackButton", &View::m_BackButton);
   }
 
   // Puts the view into its hidden state at once.
@@ -81,6 +85,13 @@ class View : public SingletonMB<T>, public IView {
     return !m_RaycastResults.empty();
   }
   bool IsIgnoredForMovements() const override { return m_IsIgnoredForMovements; }
+  // Presses the back button as a tap would: not while the view fades or the button is hidden.
+  bool Back() override {
+    eng::ui::Button* button = m_BackButton.Get();
+    if (!m_Visible || !button || !button->GetObject().ActiveInHierarchy() || !button->IsInteractable()) return false;
+    button->Click();
+    return true;
+  }
 
   bool IsTransitioning() const { return m_TransitionRoutine.IsRunning(); }
 

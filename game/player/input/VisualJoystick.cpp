@@ -4,9 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/UiRect.h"
 #include "game/framework/UIBinding.h"
+#include "game/player/input/KeyboardStick.h"
 #include "game/player/input/TouchManager.h"
 
 namespace game {
@@ -46,6 +48,13 @@ void VisualJoystick::OnCreate() {
 }
 
 void VisualJoystick::OnTick() {
+  ReadFinger();
+  if (m_IsTouching) return;  // the finger wins over the keys
+  const eng::Input* input = GetWorld().GetSystem<eng::Input>();
+  SteerByKeys(input ? KeyboardStick::Read(*input) : glm::vec2(0));
+}
+
+void VisualJoystick::ReadFinger() {
   TouchManager touches(GetWorld());
   if (touches.Pressed() && !m_IsTouching) {
     const glm::vec2 screen = touches.Position();
@@ -60,6 +69,20 @@ void VisualJoystick::OnTick() {
     if (PointerToLocal(touches.Position(), local)) HoldTouch(local);
   }
   if (m_IsTouching && touches.Released()) EndTouch();
+}
+
+void VisualJoystick::SteerByKeys(glm::vec2 _Keys) {
+  if (m_IsTouching) return;
+  float length = 0;
+  const glm::vec2 n = SafeNormalize(_Keys, length);
+  if (length == 0) {
+    if (m_SteeredByKeys) Release();
+    return;
+  }
+  m_SteeredByKeys = true;
+  // A thumb held at the rim of the resting base, measured as a finger there is.
+  SetBasePosition(m_StartPosition);
+  HoldTouch(m_StartPosition + n * m_Amplitude);
 }
 
 void VisualJoystick::BeginTouch(glm::vec2 _LocalPos) {
@@ -100,21 +123,27 @@ void VisualJoystick::HoldTouch(glm::vec2 _LocalPos) {
 
 void VisualJoystick::EndTouch() {
   m_IsTouching = false;
+  Release();
+}
+
+void VisualJoystick::Release() {
+  m_SteeredByKeys = false;
   SetBasePosition(m_StartPosition);
   SetKnobPosition(glm::vec2(0));
   m_Position = m_Direction = glm::vec2(0);
 }
 
 void VisualJoystick::OnDeactivate() {
-  if (m_IsTouching) EndTouch();
+  if (m_IsTouching || m_SteeredByKeys) EndTouch();
 }
 
+// The keys are let go by a pause too, so the joystick rests before the next movement step.
 void VisualJoystick::OnAppPause(bool _Paused) {
-  if (_Paused && m_IsTouching) EndTouch();
+  if (_Paused && (m_IsTouching || m_SteeredByKeys)) EndTouch();
 }
 
 void VisualJoystick::OnAppFocus(bool _Focused) {
-  if (!_Focused && m_IsTouching) EndTouch();
+  if (!_Focused && (m_IsTouching || m_SteeredByKeys)) EndTouch();
 }
 
 bool VisualJoystick::PointerToLocal(glm::vec2 _ScreenPos, glm::vec2& _Local) const {

@@ -23,6 +23,10 @@ class UIBinding;
 // m_Direction is its unit direction, zero inside the dead zone. Touches that land on a button or
 // panel of the topmost view are left to the interface.
 //
+// On a desktop the arrow keys and W, A, S, D steer too: they hold a thumb at the rim of the resting
+// base in their way, so the outputs follow the same rules as a finger there (full tilt, the dead
+// zone, the threshold the player reads). A finger on the joystick wins over the keys.
+//
 // Layout: the base is anchored at the pivot of m_Transform (its own rectangle by default), so its
 // anchored position and touches measured in m_Transform's local space share one space; the knob
 // is anchored at the centre of the base.
@@ -49,6 +53,9 @@ class VisualJoystick : public eng::Component {
   void BeginTouch(glm::vec2 _LocalPos);
   void HoldTouch(glm::vec2 _LocalPos);
   void EndTouch();
+  // The keys' push (KeyboardStick::Read) while no finger is on the joystick.
+  void SteerByKeys(glm::vec2 _Keys);
+  bool IsSteeredByKeys() const { return m_SteeredByKeys; }
 
  protected:
   void OnCreate() override;
@@ -60,9 +67,14 @@ class VisualJoystick : public eng::Component {
  private:
   // The pointer in m_Transform's local space; false when it cannot be converted.
   bool PointerToLocal(glm::vec2 _ScreenPos, glm::vec2& _Local) const;
+  void ReadFinger();
+  // Back to rest when nothing holds the joystick any more (the finger, or the keys).
+  void Release();
   glm::vec2 BasePosition() const;
   void SetBasePosition(glm::vec2 _Position);
   void SetKnobPosition(glm::vec2 _Offset);
+
+  bool m_SteeredByKeys = false;
 };
 
 }  // namespace game

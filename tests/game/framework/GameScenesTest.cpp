@@ -3,12 +3,14 @@
 // goal lines and the developers' panel.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/data/DataLibrary.h"
 #include "engine/input/Input.h"
+#include "engine/input/Keys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
@@ -23,6 +25,7 @@
 #include "game/framework/MainMenuView.h"
 #include "game/framework/RatePopUpView.h"
 #include "game/framework/SettingsView.h"
+#include "game/player/Player.h"
 #include "game/save/SaveManager.h"
 #include "tests/game/framework/GameTestSupport.h"
 
@@ -146,6 +149,66 @@ TEST_F(GameScenesTest, TheRatingRequestShowsOncePerSave) {
   ASSERT_TRUE(RunUntil(GamePhase::GAME));
   Frames(200);
   EXPECT_FALSE(RatePopUpView::Instance()->IsVisible());
+}
+
+// Escape on a desktop: the pop-up on top closes as its close button would (not while it still fades
+// in); with nothing to close the settings menu opens, and the next Escape closes it.
+TEST_F(GameScenesTest, EscapeClosesTheTopViewElseOpensTheSettings) {
+  ASSERT_TRUE(world.LoadScene("Game"));
+  GameManager::Instance()->m_RateDelay = 3;
+  ASSERT_TRUE(RunUntil(GamePhase::GAME));
+  Frames(30);
+  SettingsView* settings = SettingsView::Instance();
+  RatePopUpView* rate = RatePopUpView::Instance();
+  ASSERT_TRUE(settings && rate);
+  auto escape = [&] {
+    eng::Input::Of(world).QueueKey(eng::keys::Escape, true);
+    Frame();
+    eng::Input::Of(world).QueueKey(eng::keys::Escape, false);
+    Frame();
+  };
+  ASSERT_FALSE(rate->IsVisible());
+  escape();
+  EXPECT_TRUE(settings->IsMenuOpened()) << "nothing to close: the settings open";
+  escape();
+  EXPECT_FALSE(settings->IsMenuOpened()) << "the second Escape closes them";
+
+  for (int i = 0; i < 200 && !rate->IsVisible(); ++i) Frame();
+  ASSERT_TRUE(rate->IsVisible());
+  escape();
+  EXPECT_TRUE(rate->IsVisible()) << "a view still fading in takes no taps, and no Escape";
+  EXPECT_FALSE(settings->IsMenuOpened()) << "the settings are not on top";
+  Frames(30);
+  const int notNow = rate->m_NotNowButton->ClickCount();
+  escape();
+  EXPECT_EQ(rate->m_NotNowButton->ClickCount(), notNow + 1) << "Escape is the pop-up's close button";
+  EXPECT_FALSE(settings->IsMenuOpened());
+  Frames(30);
+  EXPECT_FALSE(rate->IsVisible());
+  EXPECT_TRUE(SaveManager::Instance()->HasRatingPopupAlreadyBeenSeen());
+  escape();
+  EXPECT_TRUE(settings->IsMenuOpened()) << "the pop-up gone, the settings are on top again";
+}
+
+// On planet 1, holding the right arrow for two seconds walks the astronaut to the right at full
+// speed (the camera looks along +z, so the screen's right is +x), and letting go stops him.
+TEST_F(GameScenesTest, HoldingTheRightArrowWalksTheAstronautRight) {
+  ASSERT_TRUE(world.LoadScene("Game"));
+  ASSERT_TRUE(RunUntil(GamePhase::GAME));
+  Frames(30);
+  Player* player = Player::Instance();
+  ASSERT_NE(player, nullptr);
+  const glm::vec3 start = player->GetTransform().Position();
+  eng::Input::Of(world).QueueKey(eng::keys::Right, true);
+  Frames(120);
+  EXPECT_EQ(player->GetState(), Player::State::RUN);
+  eng::Input::Of(world).QueueKey(eng::keys::Right, false);
+  Frames(5);
+  const glm::vec3 moved = player->GetTransform().Position() - start;
+  // A key is a full tilt: two seconds at the walking speed (less the first steps' turn).
+  EXPECT_GT(moved.x, 0.9f * 2 * player->m_Speed) << "two seconds of the right arrow";
+  EXPECT_LT(std::abs(moved.z), 0.25f * moved.x) << "to the right, not up or down the screen";
+  EXPECT_NE(player->GetState(), Player::State::RUN) << "letting go stops him";
 }
 
 TEST_F(GameScenesTest, TheMainMenuSaysHowManyAstronautsToSave) {
