@@ -58,7 +58,7 @@ void Autoplay::End(const std::string& _Reason, const std::string& _Why) {
   m_Why = _Why;
   m_Report.End(m_World.GetTime().Now(), m_Planet, _Reason, m_Agent.LastPosition(), _Why);
   if (_Reason == "cannot start") eng::Log::Error("[Autoplay] cannot start: " + _Why);
-  else eng::Log::Warning("[Autoplay] gave up: " + _Why);
+  else if (_Reason == "stuck") eng::Log::Warning("[Autoplay] gave up: " + _Why);
 }
 
 int Autoplay::Finish() {

@@ -219,7 +219,11 @@ const NeedSight* Agent::ChooseNeed() {
   }
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [rank, need] : ranked) {
-    if (Reachable(need->position, need->reach * 0.6f) && SafeFromFog(need->position)) return need;
+    if (Reachable(need->position, need->reach * 0.6f) && SafeFromFog(need->position)) {
+      m_OutOfReach.erase(need->owner);
+      return need;
+    }
+    m_OutOfReach.insert(need->owner);
     SetAside(need->id, 20);  // out of reach for now; look again later
   }
   return nullptr;
@@ -329,8 +333,13 @@ std::optional<Agent::Goal> Agent::ExploreGoal() {
     g.plan = Plan::EXPLORE;
     g.point = *ground;
     g.arrive = 0.5f;
-    const std::string before = m_Doing;
-    SetGoal(g, before.rfind("looking for", 0) == 0 ? before : "exploring: no price label in reach asks for anything in sight");
+    std::string why = m_Doing.rfind("looking for", 0) == 0 ? m_Doing : "exploring: every price label in sight is paid or out of reach";
+    if (!m_OutOfReach.empty()) {
+      why += " (out of reach:";
+      for (const std::string& owner : m_OutOfReach) why += " " + owner;
+      why += ")";
+    }
+    SetGoal(g, why);
     return m_Goal;
   }
   return std::nullopt;

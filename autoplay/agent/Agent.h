@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,7 @@ class Agent {
   std::map<std::string, Remembered> m_Needs;
   std::map<std::string, RememberedResource> m_Resources;
   std::map<std::string, double> m_SetAside;  // id -> until when it is left alone
+  std::set<std::string> m_OutOfReach;        // structures whose price label no way leads to
   double m_LastProgress = 0;
   bool m_ClockStarted = false;
   int m_StuckPeriods = 0;

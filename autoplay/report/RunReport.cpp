@@ -15,7 +15,9 @@ bool RunReport::Open(const std::string& _Path, std::string& _Error) {
 }
 
 nlohmann::ordered_json RunReport::Place(const glm::vec3& _Where) {
-  return nlohmann::ordered_json::array({std::round(_Where.x * 10) / 10, std::round(_Where.z * 10) / 10});
+  // Tenths of a unit, as decimals that print short.
+  return nlohmann::ordered_json::array(
+      {std::round(static_cast<double>(_Where.x) * 10) / 10, std::round(static_cast<double>(_Where.z) * 10) / 10});
 }
 
 nlohmann::ordered_json RunReport::Event(double _Time, int _Planet, const char* _Name) const {
