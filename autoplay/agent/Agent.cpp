@@ -1,7 +1,9 @@
 #include "autoplay/agent/Agent.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -70,10 +72,26 @@ void Agent::Remember() {
   for (const ResourceSight& r : m_Sight.resources) m_Resources[r.id] = {r, now};
   for (auto& [id, r] : m_Resources)
     if (!r.resource.harvestable && now - r.seen > c_RegrowGuess) r.resource.harvestable = true;  // it has grown back by now
+  for (const CountdownSight& c : m_Sight.countdowns) m_Countdowns[c.id] = {c.position, now + c.secondsLeft};
+  // A countdown whose button shows, or that should be in sight and is not, is over.
+  for (const ButtonSight& b : m_Sight.buttons)
+    for (auto it = m_Countdowns.begin(); it != m_Countdowns.end();)
+      it = b.id.rfind(it->first, 0) == 0 ? m_Countdowns.erase(it) : std::next(it);
+  for (auto it = m_Countdowns.begin(); it != m_Countdowns.end();) {
+    const bool seen = std::any_of(m_Sight.countdowns.begin(), m_Sight.countdowns.end(), [&](const CountdownSight& c) { return c.id == it->first; });
+    const bool buttonSeen = std::any_of(m_Sight.buttons.begin(), m_Sight.buttons.end(), [&](const ButtonSight& b) { return b.id.rfind(it->first, 0) == 0; });
+    it = !seen && !buttonSeen && Flat(it->second.first, m_Sight.player.position) < 4 && it->second.second < now ? m_Countdowns.erase(it) : std::next(it);
+  }
 }
 
 void Agent::CheckStuck() {
   const double now = m_Sight.time;
+  // A countdown running (or just over, its button still to be found) is progress on its way.
+  for (const auto& [id, countdown] : m_Countdowns)
+    if (countdown.second > now - c_StuckSeconds) {
+      m_LastProgress = std::max(m_LastProgress, std::min(now, countdown.second));
+      break;
+    }
   if (now - m_LastProgress < c_StuckSeconds) return;
   ++m_StuckPeriods;
   const std::string why = m_Doing;
@@ -95,7 +113,12 @@ void Agent::SetGoal(Goal _Goal, std::string _Doing) {
 }
 
 void Agent::Decide() {
-  // The air comes first: a walk back may not wait for the current plan.
+  // A panel in front takes every touch: close it first.
+  if (auto popup = PopupGoal()) {
+    SetGoal(*popup, "closing " + popup->id);
+    return;
+  }
+  // The air comes next: a walk back may not wait for the current plan.
   if (m_Goal.plan != Plan::AIR)
     if (auto air = AirGoal()) {
       SetGoal(*air, "walking back into the air before the oxygen runs out");
@@ -107,6 +130,7 @@ void Agent::Decide() {
     return;
   }
   if (auto work = WorkGoal()) return;
+  if (auto wait = WaitGoal()) return;
   if (auto explore = ExploreGoal()) return;
   m_Goal = {};
 }
@@ -124,6 +148,9 @@ bool Agent::KeepGoal() {
       return !me.inBubble || OutsideAir(me.position) > -1.f;
     case Plan::EXPLORE:
       return distance > m_Goal.arrive && now - m_Goal.since < 12;
+    case Plan::WAIT:
+      // Stand by until the button shows (it is then in sight and pressed) or work turns up.
+      return m_Countdowns.count(m_Goal.id) && m_Sight.buttons.empty() && now - m_Goal.since < 5;
     case Plan::PICK: {
       // The unit is taken once he stands on it; it may also have been taken on the way.
       const bool stillThere = std::any_of(m_Sight.units.begin(), m_Sight.units.end(), [&](const UnitSight& u) {
@@ -195,6 +222,27 @@ std::optional<Agent::Goal> Agent::AirGoal() const {
   return std::nullopt;
 }
 
+std::optional<Agent::Goal> Agent::PopupGoal() const {
+  if (m_Sight.popups.empty()) return std::nullopt;
+  // A player closes what stands in the way: the button that says so, else the last one.
+  const PopupSight& front = m_Sight.popups.front();
+  static const char* const c_Dismissals[] = {"not now", "later", "close", "no thanks", "skip", "continue", "ok", "\u2715", "\u00d7"};
+  const ButtonSight* choice = &front.buttons.back().second;
+  for (const auto& [label, button] : front.buttons) {
+    std::string lower = label;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (std::any_of(std::begin(c_Dismissals), std::end(c_Dismissals), [&](const char* word) { return lower.find(word) != std::string::npos; }))
+      choice = &button;
+  }
+  if (Blocked(choice->id)) return std::nullopt;
+  Goal g;
+  g.plan = Plan::TAP;
+  g.id = choice->id;
+  g.point = m_Sight.player.position;
+  g.screen = choice->screen;
+  return g;
+}
+
 std::optional<Agent::Goal> Agent::TapGoal() const {
   for (const ButtonSight& b : m_Sight.buttons) {
     if (Blocked(b.id)) continue;
@@ -202,6 +250,7 @@ std::optional<Agent::Goal> Agent::TapGoal() const {
     g.plan = Plan::TAP;
     g.id = b.id;
     g.point = m_Sight.player.position;
+    g.screen = b.screen;
     return g;
   }
   return std::nullopt;
@@ -317,6 +366,23 @@ std::optional<Agent::Goal> Agent::HarvestGoal(const std::map<std::string, int>& 
   return std::nullopt;
 }
 
+std::optional<Agent::Goal> Agent::WaitGoal() {
+  // The countdown that ends first, and a place beside it where its button will be in sight.
+  const std::pair<const std::string, std::pair<glm::vec3, double>>* first = nullptr;
+  for (const auto& entry : m_Countdowns)
+    if (!first || entry.second.second < first->second.second) first = &entry;
+  if (!first) return std::nullopt;
+  const auto ground = m_View.NearestGround(first->second.first + glm::vec3(0, 0, -3), 3);
+  if (!ground || !Reachable(*ground, 0.5f)) return std::nullopt;
+  Goal g;
+  g.plan = Plan::WAIT;
+  g.id = first->first;
+  g.point = *ground;
+  g.arrive = 1;
+  SetGoal(g, "waiting for the countdown of " + first->first);
+  return m_Goal;
+}
+
 std::optional<Agent::Goal> Agent::ExploreGoal() {
   if (m_Sight.air.empty()) return std::nullopt;
   // A random place in the air, to see what the screen does not show yet.
@@ -347,11 +413,10 @@ std::optional<Agent::Goal> Agent::ExploreGoal() {
 
 void Agent::Act() {
   if (m_Goal.plan == Plan::TAP) {
-    for (const ButtonSight& b : m_Sight.buttons)
-      if (b.id == m_Goal.id && m_Finger.Tap(b.screen)) {
-        SetAside(b.id, 5);  // give the interface time to answer before pressing again
-        m_Goal = {};
-      }
+    if (m_Finger.Tap(m_Goal.screen)) {
+      SetAside(m_Goal.id, 5);  // give the interface time to answer before pressing again
+      m_Goal = {};
+    }
     return;
   }
   if (m_Goal.plan == Plan::NONE || Flat(m_Sight.player.position, m_Goal.point) <= m_Goal.arrive) {

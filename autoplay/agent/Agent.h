@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "autoplay/view/IScreenView.h"
@@ -21,10 +22,12 @@ class Finger;
 // structure to pay for (the price label nearest to paid), and works towards it as a person would:
 // harvest the resource the label asks for with the right tool (the game chooses the tool), walk
 // over the units that fall, carry them to the label and stand there while they are paid, press the
-// buttons that appear, and walk back into the air before the oxygen runs out. It acts only with its
+// buttons that appear, close the panels that pop up in front (the button that says "not now" or
+// "close"), and walk back into the air before the oxygen runs out. It acts only with its
 // finger: a drag on the joystick, a lift to stand still, a tap on a button.
 //
-// It notices when it is stuck (no progress for c_StuckSeconds of game time): it says where and
+// Waiting for a countdown it has seen is not being stuck: it stands by and claims the level when
+// the button shows. It notices when it is stuck (no progress for c_StuckSeconds of game time): it says where and
 // why, sets the plan it was following aside for a while and explores; after c_GiveUpPeriods stuck
 // periods in a row it gives up. Its choices depend only on what it sees and on its seed.
 class Agent {
@@ -49,7 +52,7 @@ class Agent {
   const glm::vec3& LastPosition() const { return m_Sight.player.position; }
 
  private:
-  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP };
+  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT };
   struct Goal {
     Plan plan = Plan::NONE;
     std::string id;        // the need, resource or button aimed at; empty for places
@@ -59,6 +62,7 @@ class Agent {
     double since = 0;      // when it was chosen
     double lastChange = 0;  // the last time standing there changed anything
     int lastCarried = -1;
+    glm::vec2 screen{0};    // where to tap
   };
   struct Remembered {
     NeedSight need;
@@ -75,8 +79,10 @@ class Agent {
   bool KeepGoal();
   std::optional<Goal> AirGoal() const;
   std::optional<Goal> TapGoal() const;
+  std::optional<Goal> PopupGoal() const;
   std::optional<Goal> WorkGoal();
   std::optional<Goal> ExploreGoal();
+  std::optional<Goal> WaitGoal();
   const NeedSight* ChooseNeed();
   std::optional<Goal> PickGoal(const std::map<std::string, int>& _Wanted) const;
   std::optional<Goal> HarvestGoal(const std::map<std::string, int>& _Wanted);
@@ -101,6 +107,7 @@ class Agent {
   double m_WayTime = -1;
   std::map<std::string, Remembered> m_Needs;
   std::map<std::string, RememberedResource> m_Resources;
+  std::map<std::string, std::pair<glm::vec3, double>> m_Countdowns;  // id -> where, when it ends
   std::map<std::string, double> m_SetAside;  // id -> until when it is left alone
   std::set<std::string> m_OutOfReach;        // structures whose price label no way leads to
   double m_LastProgress = 0;

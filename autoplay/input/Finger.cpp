@@ -15,6 +15,7 @@ void Finger::Send(eng::PointerEvent::Kind _Kind, glm::vec2 _Screen) {
 void Finger::PressOrDrag(glm::vec2 _Screen) {
   if (IsTapping()) return;
   if (!m_Down) {
+    if (m_LiftedThisFrame) return;
     m_Down = true;
     Send(eng::PointerEvent::Kind::Down, _Screen);
   } else if (_Screen != m_Position) {
@@ -25,11 +26,12 @@ void Finger::PressOrDrag(glm::vec2 _Screen) {
 void Finger::Lift() {
   if (!m_Down || IsTapping()) return;
   m_Down = false;
+  m_LiftedThisFrame = true;
   Send(eng::PointerEvent::Kind::Up, m_Position);
 }
 
 bool Finger::Tap(glm::vec2 _Screen) {
-  if (IsTapping()) return false;
+  if (IsTapping() || m_LiftedThisFrame) return false;
   if (m_Down) {
     Lift();
     return false;
@@ -41,9 +43,11 @@ bool Finger::Tap(glm::vec2 _Screen) {
 }
 
 void Finger::Tick() {
+  m_LiftedThisFrame = false;
   if (m_TapFramesLeft <= 0) return;
   if (--m_TapFramesLeft == 0) {
     m_Down = false;
+    m_LiftedThisFrame = true;
     Send(eng::PointerEvent::Kind::Up, m_Position);
   }
 }

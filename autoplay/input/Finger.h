@@ -25,11 +25,12 @@ class Finger {
   bool IsTapping() const { return m_TapFramesLeft > 0; }
   glm::vec2 Position() const { return m_Position; }
 
-  // Puts the finger down, or drags it there when it is down already.
+  // Puts the finger down, or drags it there when it is down already. A finger lifted this frame
+  // waits for the next one: a lift and a press in one frame would read as one touch moving.
   void PressOrDrag(glm::vec2 _Screen);
   void Lift();
-  // A drag under way is lifted first and the tap waits for the next frame (false): a lift and a
-  // press in one frame would read as one touch. The tap ends by itself (call Tick once a frame).
+  // A drag under way is lifted first and the tap waits for the next frame (false). The tap ends
+  // by itself; call Tick at the start of every frame.
   bool Tap(glm::vec2 _Screen);
   void Tick();
 
@@ -38,6 +39,7 @@ class Finger {
 
   Sink m_Sink;
   bool m_Down = false;
+  bool m_LiftedThisFrame = false;
   int m_TapFramesLeft = 0;
   glm::vec2 m_Position{0};
 };

@@ -15,7 +15,9 @@
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/grinding/GrindCurrency.h"
 #include "game/economy/needs/NeedCurrency.h"
+#include "engine/ui/Label.h"
 #include "game/framework/FSMManager.h"
+#include "game/framework/IView.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
 #include "game/player/input/VisualJoystick.h"
@@ -89,6 +91,7 @@ Sight GameScreenView::Look() const {
   LookAtNeeds(sight);
   LookAtAir(sight);
   LookAtButtons(sight);
+  LookAtPopups(sight);
   return sight;
 }
 
@@ -192,6 +195,10 @@ void GameScreenView::LookAtAir(Sight& _Sight) const {
 void GameScreenView::LookAtButtons(Sight& _Sight) const {
   for (const game::BubbleSpotTimer* timer : m_World.FindAll<game::BubbleSpotTimer>(false)) {
     const eng::ui::Button* button = timer->m_InflateButton.Get();
+    const eng::Object* owner = timer->GetObject().Parent();
+    const game::BubbleSpot* spot = owner ? owner->GetComponent<game::BubbleSpot>() : nullptr;
+    if (timer->IsShown() && !timer->IsInflateButtonAvailable() && spot && OnScreen(owner->GetTransform().Position()))
+      _Sight.countdowns.push_back({timer->GetObject().Path(), owner->GetTransform().Position(), spot->GetRemainingTime().TotalSeconds()});
     if (!timer->IsShown() || !timer->IsInflateButtonInteractable() || !button || !button->IsActiveAndEnabled()) continue;
     const eng::ui::UiRect* rect = button->GetObject().GetComponent<eng::ui::UiRect>();
     if (!rect) continue;
@@ -200,6 +207,31 @@ void GameScreenView::LookAtButtons(Sight& _Sight) const {
     if (!OnScreen(middle)) continue;
     _Sight.buttons.push_back({button->GetObject().Path(), ToScreen(middle)});
   }
+}
+
+void GameScreenView::LookAtPopups(Sight& _Sight) const {
+  std::vector<std::pair<int, PopupSight>> shown;
+  for (game::IView* view : m_World.FindAll<game::IView>(false)) {
+    const auto* component = dynamic_cast<const eng::Component*>(view);
+    // A view in front of the game is one that takes the touch meant for the joystick; a view
+    // beside it (the settings button) is not in the way.
+    if (!component || !view->IsVisible() || view->IsIgnoredForMovements() || !_Sight.joystick.present ||
+        !view->IsOverUI(_Sight.joystick.rest))
+      continue;
+    PopupSight popup;
+    popup.id = component->GetObject().Path();
+    for (const eng::ui::Button* button : component->GetObject().GetComponentsInChildren<eng::ui::Button>(false)) {
+      const eng::ui::UiRect* rect = button->GetObject().GetComponent<eng::ui::UiRect>();
+      if (!rect || !button->IsInteractable()) continue;
+      const auto corners = rect->WorldCorners();
+      const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;  // overlay canvases are in pixels
+      const eng::ui::Label* label = button->GetObject().GetComponentInChildren<eng::ui::Label>(false);
+      popup.buttons.push_back({label ? label->GetText() : std::string(), {button->GetObject().Path(), glm::vec2(middle.x, middle.y)}});
+    }
+    if (!popup.buttons.empty()) shown.emplace_back(view->GetLayerIndex(), std::move(popup));
+  }
+  std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [layer, popup] : shown) _Sight.popups.push_back(std::move(popup));
 }
 
 ProgressSight GameScreenView::Progress() const {

@@ -36,6 +36,7 @@ class GameScreenView final : public IScreenView {
   void LookAtNeeds(Sight& _Sight) const;
   void LookAtAir(Sight& _Sight) const;
   void LookAtButtons(Sight& _Sight) const;
+  void LookAtPopups(Sight& _Sight) const;
 
   eng::World& m_World;
 };

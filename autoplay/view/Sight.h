@@ -79,6 +79,20 @@ struct ButtonSight {
   glm::vec2 screen{0};
 };
 
+// A panel in front of the game (a rating request, later the shop's offers): it takes the touches
+// meant for the joystick until one of its buttons closes it. Its buttons, with their words.
+struct PopupSight {
+  std::string id;
+  std::vector<std::pair<std::string, ButtonSight>> buttons;  // label, button
+};
+
+// A countdown shown over a structure: once it has passed, a button appears there to claim it.
+struct CountdownSight {
+  std::string id;
+  glm::vec3 position{0};
+  double secondsLeft = 0;
+};
+
 // The floating joystick: where it waits and how far the knob travels, in pixels.
 struct JoystickSight {
   bool present = false;
@@ -98,6 +112,8 @@ struct Sight {
   std::vector<NeedSight> needs;
   std::vector<AirSight> air;
   std::vector<ButtonSight> buttons;
+  std::vector<CountdownSight> countdowns;
+  std::vector<PopupSight> popups;  // front-most first
 };
 
 // The progress the run report measures: read off the game's own counters, never acted on.

@@ -153,6 +153,28 @@ TEST(Agent, TapsAButtonWithAPressAndALift) {
   EXPECT_EQ(played.events[1].position, glm::vec2(300, 650)) << "a tap lifts where it pressed";
 }
 
+TEST(Agent, ClosesAPanelInFrontWithTheButtonThatSaysSo) {
+  FakeScreen screen;
+  screen.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+  screen.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+  screen.sight.popups = {{"UI/RatePopUpView", {{"Rate now", {"UI/RatePopUpView/Rate", {200, 400}}},
+                                               {"Not now", {"UI/RatePopUpView/NotNow", {340, 400}}}}}};
+  const Played played = Play(screen, 2);
+  ASSERT_FALSE(played.events.empty());
+  EXPECT_EQ(played.events[0].kind, eng::PointerEvent::Kind::Down);
+  EXPECT_EQ(played.events[0].position, glm::vec2(340, 400)) << "\"Not now\", not \"Rate now\", and before any errand";
+}
+
+TEST(Agent, WaitingForACountdownIsNotBeingStuck) {
+  FakeScreen screen;
+  screen.sight.countdowns = {{"East/Timer", {3, 0, 3}, 150}};
+  const Played played = Play(screen, 140 * 4, 0.25);
+  EXPECT_TRUE(played.stuck.empty()) << played.stuck.front();
+  ASSERT_FALSE(played.events.empty());
+  const glm::vec2 tilt = played.events.back().position - screen.sight.joystick.rest;
+  EXPECT_GT(tilt.x, 0) << "it waits by the countdown";
+}
+
 TEST(Agent, DoesNothingWhileTheGameDoesNotLetItPlay) {
   FakeScreen screen;
   screen.sight.playing = false;
