@@ -73,14 +73,13 @@ void Agent::Remember() {
   for (auto& [id, r] : m_Resources)
     if (!r.resource.harvestable && now - r.seen > c_RegrowGuess) r.resource.harvestable = true;  // it has grown back by now
   for (const CountdownSight& c : m_Sight.countdowns) m_Countdowns[c.id] = {c.position, now + c.secondsLeft};
-  // A countdown whose button shows, or that should be in sight and is not, is over.
-  for (const ButtonSight& b : m_Sight.buttons)
-    for (auto it = m_Countdowns.begin(); it != m_Countdowns.end();)
-      it = b.id.rfind(it->first, 0) == 0 ? m_Countdowns.erase(it) : std::next(it);
+  // A countdown is over once its button shows, or when it should be in sight and is not.
   for (auto it = m_Countdowns.begin(); it != m_Countdowns.end();) {
-    const bool seen = std::any_of(m_Sight.countdowns.begin(), m_Sight.countdowns.end(), [&](const CountdownSight& c) { return c.id == it->first; });
-    const bool buttonSeen = std::any_of(m_Sight.buttons.begin(), m_Sight.buttons.end(), [&](const ButtonSight& b) { return b.id.rfind(it->first, 0) == 0; });
-    it = !seen && !buttonSeen && Flat(it->second.first, m_Sight.player.position) < 4 && it->second.second < now ? m_Countdowns.erase(it) : std::next(it);
+    const std::string& id = it->first;
+    const bool seen = std::any_of(m_Sight.countdowns.begin(), m_Sight.countdowns.end(), [&](const CountdownSight& c) { return c.id == id; });
+    const bool button = std::any_of(m_Sight.buttons.begin(), m_Sight.buttons.end(), [&](const ButtonSight& b) { return b.id.rfind(id, 0) == 0; });
+    const bool gone = !seen && Flat(it->second.first, m_Sight.player.position) < 4 && it->second.second < now;
+    it = button || gone ? m_Countdowns.erase(it) : std::next(it);
   }
 }
 
@@ -88,10 +87,7 @@ void Agent::CheckStuck() {
   const double now = m_Sight.time;
   // A countdown running (or just over, its button still to be found) is progress on its way.
   for (const auto& [id, countdown] : m_Countdowns)
-    if (countdown.second > now - c_StuckSeconds) {
-      m_LastProgress = std::max(m_LastProgress, std::min(now, countdown.second));
-      break;
-    }
+    if (countdown.second > now - c_StuckSeconds) m_LastProgress = std::max(m_LastProgress, std::min(now, countdown.second));
   if (now - m_LastProgress < c_StuckSeconds) return;
   ++m_StuckPeriods;
   const std::string why = m_Doing;
