@@ -59,6 +59,7 @@ void Autoplay::End(const std::string& _Reason, const std::string& _Why) {
   m_Report.End(m_World.GetTime().Now(), m_Planet, _Reason, m_Agent.LastPosition(), _Why);
   if (_Reason == "cannot start") eng::Log::Error("[Autoplay] cannot start: " + _Why);
   else if (_Reason == "stuck") eng::Log::Warning("[Autoplay] gave up: " + _Why);
+  if (m_OnFinished && _Reason != "time") m_OnFinished();
 }
 
 int Autoplay::Finish() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@ class Autoplay final : public eng::WorldSystem {
 
   // The run should end now: the agent gave up, or the game never let it play.
   bool Finished() const { return !m_EndReason.empty(); }
+  // Called once when the run ends early (a window closes itself with it).
+  void OnFinished(std::function<void()> _Handler) { m_OnFinished = std::move(_Handler); }
   // Ends the report (as "time" when nothing ended it before), writes the summary to the log and
   // returns the exit status: 0, c_Stuck or c_CannotStart.
   int Finish();
@@ -60,6 +63,7 @@ class Autoplay final : public eng::WorldSystem {
   int m_Planet = 0;
   std::string m_EndReason;
   std::string m_Why;
+  std::function<void()> m_OnFinished;
 };
 
 }  // namespace autoplay

@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
   int status = 0;
   eng::Platform platform;
   input.Connect(platform);
+  if (agent) agent->OnFinished([&platform] { platform.RequestQuit(); });
   if (options.headless) RunHeadless(world, options, agent);
   else if (options.offscreen) status = RunOffscreen(platform, world, options);
   else status = RunWindowed(platform, world, options, agent);
