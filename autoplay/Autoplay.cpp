@@ -47,7 +47,7 @@ void Autoplay::Frame() {
     m_Report.Start(now, m_Planet, m_Options.seed);
     eng::Log::Message("[Autoplay] playing planet " + std::to_string(m_Planet) + " with seed " + std::to_string(m_Options.seed));
   }
-  m_Planet = progress.planet;
+  if (progress.playing) m_Planet = progress.planet;
   if (m_Watcher.Watch(now, progress)) m_Agent.NoteProgress(now);
   m_Agent.Step();
   if (m_Agent.GaveUp()) End("stuck", m_Agent.Doing());

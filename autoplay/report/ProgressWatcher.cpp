@@ -16,6 +16,8 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
   if (!_Progress.playing && !m_Started) return false;
   bool progressed = false;
   const int held = HeldTotal(_Progress);
+  // Between two planets (a scene reload) there is nothing to measure until the next one plays.
+  if (!_Progress.playing && _Progress.planet != m_Planet) return false;
   if (!m_Started || _Progress.planet != m_Planet) {
     if (m_Started) {
       m_Report.Milestone(_Time, _Progress.planet, "next planet loaded");

@@ -57,6 +57,9 @@ bool GameScreenView::IsPlaying() const {
 }
 
 int GameScreenView::Planet() const {
+  // Read once the planet is loaded: the save is read by the game first, in its own order.
+  const game::FSMManager* phase = game::FSMManager::Instance();
+  if (!phase || phase->CurrentPhase < game::GamePhase::START_TRANSITION) return 0;
   game::SaveManager* save = game::SaveManager::Instance();
   return save ? save->GetLevel() : 0;
 }
@@ -73,7 +76,9 @@ bool GameScreenView::OnScreen(const glm::vec3& _World) const {
   if (!camera) return false;
   const glm::vec3 p = camera->WorldToScreenPoint(_World);
   if (p.z <= 0) return false;  // behind the camera
-  const glm::vec2 size(eng::RenderSettings::Of(m_World).ScreenSize());
+  const eng::RenderSettings* settings = m_World.GetSystem<eng::RenderSettings>();
+  if (!settings) return false;  // no screen yet
+  const glm::vec2 size(settings->ScreenSize());
   const glm::vec2 margin = size * c_ScreenMargin;
   return p.x >= -margin.x && p.y >= -margin.y && p.x <= size.x + margin.x && p.y <= size.y + margin.y;
 }
@@ -254,15 +259,16 @@ ProgressSight GameScreenView::Progress() const {
 }
 
 std::optional<std::vector<glm::vec3>> GameScreenView::WayTo(const glm::vec3& _From, const glm::vec3& _To) const {
+  const eng::NavSystem* nav = m_World.GetSystem<eng::NavSystem>();
   eng::NavPath path;
-  if (!eng::NavSystem::Of(m_World).CalculatePath(_From, _To, path) || path.status == eng::NavPathStatus::Invalid ||
-      path.corners.empty())
+  if (!nav || !nav->CalculatePath(_From, _To, path) || path.status == eng::NavPathStatus::Invalid || path.corners.empty())
     return std::nullopt;
   return path.corners;
 }
 
 std::optional<glm::vec3> GameScreenView::NearestGround(const glm::vec3& _Place, float _Within) const {
-  return eng::NavSystem::Of(m_World).FindNearestPoint(_Place, _Within);
+  const eng::NavSystem* nav = m_World.GetSystem<eng::NavSystem>();
+  return nav ? nav->FindNearestPoint(_Place, _Within) : std::nullopt;
 }
 
 }  // namespace autoplay

@@ -55,6 +55,9 @@ TEST(ProgressWatcher, ReportsDeathsNewPlanetsAndWhatIsCarried) {
     p.dead = t == 12 || t == 13;  // one death over two frames
     watcher.Watch(t, p);
   }
+  ProgressSight between = Counters(0, {}, 0, 0);  // the scene reloads between two planets
+  between.playing = false;
+  EXPECT_FALSE(watcher.Watch(25.5, between));
   EXPECT_TRUE(watcher.Watch(26, Counters(0, {{"Dune", 1}}, 0, 2)));
   int held = 0, deaths = 0;
   for (const auto& e : report.Events()) {
