@@ -48,6 +48,11 @@ ParseResult ParseRunOptions(int argc, char** argv) {
   app.add_option("--dump-scene", o.dumpScene, "Write every object and field as JSON at the end of the run");
   app.add_option("--input", o.inputScript, "Play the timed pointer events of this script (see the README)")
       ->check(CLI::ExistingFile);
+  // --- Autoplay and recording ---
+  auto* autoplay = app.add_flag("--autoplay", o.autoplay, "Let the built-in agent play, through the pointer only");
+  app.add_option("--report", o.report, "With --autoplay: write the run report (JSON lines) to this file")->needs(autoplay);
+  app.add_option("--record", o.record, "Write the session's pointer events to this file as an input script (see --input)");
+  // --- end of autoplay and recording ---
   app.add_option("--remote", o.remoteOverrides, "Override a remote tuning value (KEY=VALUE; may repeat)")
       ->allow_extra_args(false);
   try {

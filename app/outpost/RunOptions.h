@@ -25,6 +25,12 @@ struct RunOptions {
   std::vector<std::string> remoteOverrides;  // KEY=VALUE
   std::string inputScript;                   // timed pointer events to play (README: input scripts)
 
+  // --- Autoplay and recording (README: autoplay) ---
+  bool autoplay = false;   // the agent plays through the pointer
+  std::string report;      // --autoplay: the run report, JSON lines
+  std::string record;      // the session's pointer events, written as an input script
+  // --- end of autoplay and recording ---
+
   // Frames a headless run lasts: --frames, or --seconds at the fixed frame time; -1 for no end.
   int HeadlessFrames(float frameTime) const;
 

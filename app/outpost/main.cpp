@@ -7,7 +7,10 @@
 #include <iostream>
 
 #include "app/common/ContentLocator.h"
+#include "app/outpost/GameTimeClock.h"
 #include "app/outpost/RunOptions.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/view/GameScreenView.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -16,6 +19,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/NotificationPump.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/UiSystem.h"
@@ -28,11 +32,13 @@ std::atomic<bool> g_StopRequested{false};
 
 void RequestStop(int) { g_StopRequested = true; }
 
-// Runs frames at the fixed headless frame time until the bound or a stop signal.
-void RunHeadless(eng::World& world, const outpost::RunOptions& options) {
+// Runs frames at the fixed headless frame time until the bound, a stop signal or the end of an
+// autoplay run.
+void RunHeadless(eng::World& world, const outpost::RunOptions& options, const autoplay::Autoplay* agent) {
   const float dt = outpost::RunOptions::kHeadlessFrameTime;
   const int frames = options.HeadlessFrames(dt);
-  for (int ran = 0; (frames < 0 || ran < frames) && !g_StopRequested; ++ran) world.Frame(dt);
+  for (int ran = 0; (frames < 0 || ran < frames) && !g_StopRequested && !(agent && agent->Finished()); ++ran)
+    world.Frame(dt);
 }
 
 int RunOffscreen(eng::Platform& platform, eng::World& world, const outpost::RunOptions& options) {
@@ -45,15 +51,22 @@ int RunOffscreen(eng::Platform& platform, eng::World& world, const outpost::RunO
   return platform.RunOffscreen(world, offscreen);
 }
 
-int RunWindowed(eng::Platform& platform, eng::World& world, const outpost::RunOptions& options) {
+int RunWindowed(eng::Platform& platform, eng::World& world, const outpost::RunOptions& options,
+                const autoplay::Autoplay* agent) {
   eng::WindowOptions window;
   int frames = options.HeadlessFrames(outpost::RunOptions::kHeadlessFrameTime);
   window.maxFrames = frames < 0 ? 0 : frames;
   window.iconFile = outpost::ContentLocator::WindowIcon().string();
+  if (!options.record.empty()) {
+    // A recording replays headless: the same screen and the same clock, frame for frame.
+    window.fixedFrameTime = outpost::RunOptions::kHeadlessFrameTime;
+    window.resizable = false;
+    window.highDpi = false;
+  }
   int status = platform.RunWindowed(world, window);
   if (status != eng::Platform::kNoContext) return status;
   std::cerr << "outpost: no display found; running the headless demo instead\n";
-  RunHeadless(world, options);
+  RunHeadless(world, options, agent);
   return 0;
 }
 
@@ -91,6 +104,8 @@ int main(int argc, char** argv) {
   eng::device::Device::Scope deviceScope(device);
 
   eng::World world(options.seed);
+  if (options.headless || options.offscreen)
+    device.SetClock(std::make_shared<outpost::GameTimeClock>(world, eng::device::Clock::System()->Now()));
   // Fixed-frame-time runs must replay exactly, so scene preparation may not race the frames.
   world.SetPrepareLoadsInline(options.headless || options.offscreen);
   game::SceneWorld::Scope sceneWorld(world);  // where the scene singletons are looked up
@@ -107,6 +122,15 @@ int main(int argc, char** argv) {
     eng::Log::Message("Input script " + options.inputScript + ": " + std::to_string(script->Events().size()) + " events");
     input.SetScript(std::move(script));
   }
+  std::unique_ptr<eng::InputRecorder> recorder;
+  if (!options.record.empty()) {
+    recorder = std::make_unique<eng::InputRecorder>(world, input);
+    std::string recordError;
+    if (!recorder->Open(options.record, recordError)) {
+      std::cerr << "outpost: cannot record: " << recordError << "\n";
+      return 2;
+    }
+  }
   eng::ui::UiSystem::Of(world);
   world.AddSystem<eng::device::NotificationPump>();
   // Headless runs make no sound: the audio system records what would have played.
@@ -122,6 +146,19 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The agent's finger goes where a touch goes: into the input queue, applied at the next frame.
+  autoplay::Autoplay* agent = nullptr;
+  if (options.autoplay) {
+    agent = &world.AddSystem<autoplay::Autoplay>(
+        world, std::make_unique<autoplay::GameScreenView>(world), [&input](const eng::PointerEvent& e) { input.Queue(e); },
+        autoplay::AutoplayOptions{.seed = options.seed, .reportPath = options.report});
+    std::string reportError;
+    if (!agent->Open(reportError)) {
+      std::cerr << "outpost: cannot write the report: " << reportError << "\n";
+      return 2;
+    }
+  }
+
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   int status = 0;
@@ -129,9 +166,14 @@ int main(int argc, char** argv) {
   input.Connect(platform);
   // A paused game is silent: its sounds hold until it comes back.
   eng::ScopedConnection audioPause = platform.onAppPause.Connect([&audio](bool paused) { audio.Output().SetPaused(paused); });
-  if (options.headless) RunHeadless(world, options);
+  if (agent) agent->OnFinished([&platform] { platform.RequestQuit(); });
+  if (options.headless) RunHeadless(world, options, agent);
   else if (options.offscreen) status = RunOffscreen(platform, world, options);
-  else status = RunWindowed(platform, world, options);
+  else status = RunWindowed(platform, world, options, agent);
+  if (agent) {
+    const int played = agent->Finish();
+    if (status == 0) status = played;
+  }
 
   world.SendAppQuit();
   bool dumped = true;

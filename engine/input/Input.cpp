@@ -59,7 +59,10 @@ void Input::Apply() {
   if (!m_Released) m_KeysReleased.clear();
   std::vector<PointerEvent> events;
   events.swap(m_Queue);
-  for (const PointerEvent& e : events) Handle(e);
+  for (const PointerEvent& e : events) {
+    Handle(e);
+    onPointerApplied.Emit(e);
+  }
   std::vector<KeyEvent> keys;
   keys.swap(m_KeyQueue);
   for (const KeyEvent& k : keys) {

@@ -60,6 +60,10 @@ class Input final : public WorldSystem {
   // Applies the queued events as a new frame: what the Events stage does.
   void Apply();
 
+  // Each pointer event as it is applied, whatever its source (platform, script or a driver that
+  // queues events), so a session can be written down and replayed.
+  Signal<const PointerEvent&> onPointerApplied;
+
  private:
   struct KeyEvent {
     int key;

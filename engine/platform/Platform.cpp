@@ -204,7 +204,7 @@ int Platform::RunWindowed(World& world, const WindowOptions& o) {
       continue;
     }
     const double now = FrameLimiter::Now();
-    world.Frame(static_cast<float>(now - last));
+    world.Frame(o.fixedFrameTime > 0 ? o.fixedFrameTime : static_cast<float>(now - last));
     last = now;
     PresentPicture(world, *context);
     limiter.Pace(start, world.GetTime().TargetFrameRate());

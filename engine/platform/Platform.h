@@ -33,6 +33,9 @@ struct WindowOptions {
   bool highDpi = true;
   int maxFrames = 0;  // 0: until the window is closed
   std::string iconFile;  // a PNG shown as the window's icon; none when empty
+  // When set, every frame advances the game by this much instead of the measured frame time, so a
+  // session can be replayed frame for frame at a fixed frame time (the pace stays real time).
+  float fixedFrameTime = 0;
 };
 
 struct OffscreenOptions {

@@ -1,0 +1,476 @@
+#include "autoplay/agent/Agent.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "autoplay/input/Finger.h"
+
+namespace autoplay {
+
+namespace {
+
+float Flat(const glm::vec3& _A, const glm::vec3& _B) { return glm::length(glm::vec2(_A.x - _B.x, _A.z - _B.z)); }
+
+// How long a remembered resource that was seen depleted is taken to need to grow back.
+constexpr double c_RegrowGuess = 40;
+// Standing at a pay area or a resource with nothing changing for this long ends the visit.
+constexpr double c_IdleVisit = 2.0;
+constexpr double c_HarvestGiveUp = 20;
+// The spare oxygen, in seconds, kept for the walk back into the air.
+constexpr float c_AirMargin = 3;
+constexpr double c_WayRefresh = 0.5;
+
+}  // namespace
+
+Agent::Agent(const IScreenView& _View, Finger& _Finger, std::uint32_t _Seed)
+    : m_View(_View), m_Finger(_Finger), m_Random(_Seed) {}
+
+void Agent::NoteProgress(double _Time) {
+  m_LastProgress = _Time;
+  m_StuckPeriods = 0;
+}
+
+void Agent::Step() {
+  m_Finger.Tick();
+  m_Sight = m_View.Look();
+  if (m_GaveUp) return;
+  if (!m_Sight.playing || m_Sight.player.dead || !m_Sight.joystick.present) {
+    // Nothing to steer: a loading screen, a camera move, the astronaut respawning.
+    m_Finger.Lift();
+    m_Goal = {};
+    m_LastProgress = m_Sight.time;  // waiting for the game is not being stuck
+    return;
+  }
+  if (!m_ClockStarted) {
+    m_ClockStarted = true;
+    m_LastProgress = m_Sight.time;
+  }
+  Remember();
+  CheckStuck();
+  if (m_GaveUp) {
+    m_Finger.Lift();
+    return;
+  }
+  Decide();
+  Act();
+}
+
+void Agent::Remember() {
+  const double now = m_Sight.time;
+  // A label that should be in sight but is not has been paid (or put away): forget it.
+  for (auto it = m_Needs.begin(); it != m_Needs.end();) {
+    const bool seen = std::any_of(m_Sight.needs.begin(), m_Sight.needs.end(), [&](const NeedSight& n) { return n.id == it->first; });
+    if (!seen && Flat(it->second.need.position, m_Sight.player.position) < 6) it = m_Needs.erase(it);
+    else ++it;
+  }
+  for (const NeedSight& n : m_Sight.needs) m_Needs[n.id] = {n, now};
+  for (const ResourceSight& r : m_Sight.resources) m_Resources[r.id] = {r, now};
+  for (auto& [id, r] : m_Resources)
+    if (!r.resource.harvestable && now - r.seen > c_RegrowGuess) r.resource.harvestable = true;  // it has grown back by now
+  for (const CountdownSight& c : m_Sight.countdowns) m_Countdowns[c.id] = {c.position, now + c.secondsLeft};
+  // A countdown is over once its button shows, or when it should be in sight and is not.
+  for (auto it = m_Countdowns.begin(); it != m_Countdowns.end();) {
+    const std::string& id = it->first;
+    const bool seen = std::any_of(m_Sight.countdowns.begin(), m_Sight.countdowns.end(), [&](const CountdownSight& c) { return c.id == id; });
+    const bool button = std::any_of(m_Sight.buttons.begin(), m_Sight.buttons.end(), [&](const ButtonSight& b) { return b.id.rfind(id, 0) == 0; });
+    const bool gone = !seen && Flat(it->second.first, m_Sight.player.position) < 4 && it->second.second < now;
+    it = button || gone ? m_Countdowns.erase(it) : std::next(it);
+  }
+}
+
+void Agent::CheckStuck() {
+  const double now = m_Sight.time;
+  // A countdown running (or just over, its button still to be found) is progress on its way.
+  for (const auto& [id, countdown] : m_Countdowns)
+    if (countdown.second > now - c_StuckSeconds) m_LastProgress = std::max(m_LastProgress, std::min(now, countdown.second));
+  if (now - m_LastProgress < c_StuckSeconds) return;
+  ++m_StuckPeriods;
+  const std::string why = m_Doing;
+  if (m_OnStuck) m_OnStuck(now, m_Sight.player.position, why);
+  // Try something else: leave what it was after alone for a while and look around.
+  if (!m_Goal.id.empty()) SetAside(m_Goal.id, 3 * c_StuckSeconds);
+  m_Goal = {};
+  m_LastProgress = now;
+  if (m_StuckPeriods >= c_GiveUpPeriods) m_GaveUp = true;
+}
+
+void Agent::SetGoal(Goal _Goal, std::string _Doing) {
+  _Goal.since = m_Sight.time;
+  _Goal.lastChange = m_Sight.time;
+  m_Goal = std::move(_Goal);
+  m_Doing = std::move(_Doing);
+  m_Way.clear();
+  m_WayTime = -1;
+}
+
+void Agent::Decide() {
+  // A panel in front takes every touch: close it first.
+  if (auto popup = PopupGoal()) {
+    SetGoal(*popup, "closing " + popup->id);
+    return;
+  }
+  // The air comes next: a walk back may not wait for the current plan.
+  if (m_Goal.plan != Plan::AIR)
+    if (auto air = AirGoal()) {
+      SetGoal(*air, "walking back into the air before the oxygen runs out");
+      return;
+    }
+  if (KeepGoal()) return;
+  if (auto tap = TapGoal()) {
+    SetGoal(*tap, "pressing " + tap->id);
+    return;
+  }
+  if (auto work = WorkGoal()) return;
+  if (auto wait = WaitGoal()) return;
+  if (auto explore = ExploreGoal()) return;
+  m_Goal = {};
+}
+
+bool Agent::KeepGoal() {
+  const PlayerSight& me = m_Sight.player;
+  const double now = m_Sight.time;
+  const float distance = Flat(me.position, m_Goal.point);
+  switch (m_Goal.plan) {
+    case Plan::NONE:
+      return false;
+    case Plan::TAP:
+      return false;  // a tap is one frame's work
+    case Plan::AIR:
+      return !me.inBubble || OutsideAir(me.position) > -1.f;
+    case Plan::EXPLORE:
+      return distance > m_Goal.arrive && now - m_Goal.since < 12;
+    case Plan::WAIT:
+      // Stand by until the button shows (it is then in sight and pressed) or work turns up.
+      return m_Countdowns.count(m_Goal.id) && m_Sight.buttons.empty() && now - m_Goal.since < 5;
+    case Plan::PICK: {
+      // The unit is taken once he stands on it; it may also have been taken on the way.
+      const bool stillThere = std::any_of(m_Sight.units.begin(), m_Sight.units.end(), [&](const UnitSight& u) {
+        return u.kind == m_Goal.kind && Flat(u.position, m_Goal.point) < 0.2f;
+      });
+      return stillThere && distance > 0.05f && now - m_Goal.since < 10;
+    }
+    case Plan::HARVEST: {
+      auto it = m_Resources.find(m_Goal.id);
+      if (it == m_Resources.end() || !it->second.resource.harvestable || me.BagFull()) return false;
+      if (distance > m_Goal.arrive) return now - m_Goal.since < 30;  // still walking there
+      if (UnitsLying(m_Goal.kind) > 0 && !me.busy) return false;     // a stage fell: pick it up
+      const int carried = me.Carried(m_Goal.kind) + UnitsLying(m_Goal.kind);
+      if (carried != m_Goal.lastCarried || me.busy) {
+        m_Goal.lastCarried = carried;
+        m_Goal.lastChange = now;
+      }
+      if (now - m_Goal.lastChange > c_HarvestGiveUp) {
+        SetAside(m_Goal.id, 60);
+        return false;
+      }
+      return true;
+    }
+    case Plan::PAY: {
+      auto it = m_Needs.find(m_Goal.id);
+      if (it == m_Needs.end()) return false;  // paid
+      if (distance > m_Goal.arrive) return now - m_Goal.since < 40;
+      int owedCarried = 0;
+      for (const auto& [kind, owed] : it->second.need.owed) owedCarried += std::min(owed, me.Carried(kind));
+      if (owedCarried == 0) return false;
+      if (owedCarried != m_Goal.lastCarried) {
+        m_Goal.lastCarried = owedCarried;
+        m_Goal.lastChange = now;
+      }
+      return now - m_Goal.lastChange < c_IdleVisit;
+    }
+  }
+  return false;
+}
+
+std::optional<Agent::Goal> Agent::AirGoal() const {
+  const PlayerSight& me = m_Sight.player;
+  if (me.inBubble || m_Sight.air.empty()) return std::nullopt;
+  // The nearest point well inside a circle that a way leads to.
+  std::vector<std::pair<float, glm::vec3>> points;
+  for (const AirSight& a : m_Sight.air) {
+    glm::vec3 out = me.position - a.center;
+    out.y = 0;
+    const float d = glm::length(out);
+    const glm::vec3 dir = d > 1e-3f ? out / d : glm::vec3(1, 0, 0);
+    const glm::vec3 p = a.center + dir * std::max(0.f, a.radius - 1.5f);
+    points.emplace_back(Flat(me.position, p), p);
+  }
+  std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const float secondsLeft = me.oxygen / me.oxygenDrainPerSecond;
+  for (const auto& [distance, p] : points) {
+    const auto way = m_View.WayTo(me.position, p);
+    if (!way || Flat(way->back(), p) > 1.5f) continue;
+    float length = 0;
+    glm::vec3 from = me.position;
+    for (const glm::vec3& c : *way) length += Flat(from, c), from = c;
+    if (secondsLeft > length / me.speed + c_AirMargin) return std::nullopt;  // still time
+    Goal g;
+    g.plan = Plan::AIR;
+    g.point = way->back();
+    g.arrive = 0.5f;
+    return g;
+  }
+  return std::nullopt;
+}
+
+std::optional<Agent::Goal> Agent::PopupGoal() const {
+  if (m_Sight.popups.empty()) return std::nullopt;
+  // A player closes what stands in the way: the button that says so, else the last one.
+  const PopupSight& front = m_Sight.popups.front();
+  static const char* const c_Dismissals[] = {"not now", "later", "close", "no thanks", "skip", "continue", "ok", "\u2715", "\u00d7"};
+  const ButtonSight* choice = &front.buttons.back().second;
+  for (const auto& [label, button] : front.buttons) {
+    std::string lower = label;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (std::any_of(std::begin(c_Dismissals), std::end(c_Dismissals), [&](const char* word) { return lower.find(word) != std::string::npos; }))
+      choice = &button;
+  }
+  if (Blocked(choice->id)) return std::nullopt;
+  Goal g;
+  g.plan = Plan::TAP;
+  g.id = choice->id;
+  g.point = m_Sight.player.position;
+  g.screen = choice->screen;
+  return g;
+}
+
+std::optional<Agent::Goal> Agent::TapGoal() const {
+  for (const ButtonSight& b : m_Sight.buttons) {
+    if (Blocked(b.id)) continue;
+    Goal g;
+    g.plan = Plan::TAP;
+    g.id = b.id;
+    g.point = m_Sight.player.position;
+    g.screen = b.screen;
+    return g;
+  }
+  return std::nullopt;
+}
+
+const NeedSight* Agent::ChooseNeed() {
+  // The label nearest to paid, once what is carried is counted; the nearer one among equals.
+  const PlayerSight& me = m_Sight.player;
+  std::vector<std::pair<std::pair<int, float>, const NeedSight*>> ranked;
+  for (const auto& [id, r] : m_Needs) {
+    if (Blocked(id)) continue;
+    int left = 0;
+    for (const auto& [kind, owed] : r.need.owed) left += std::max(0, owed - me.Carried(kind));
+    ranked.push_back({{left, Flat(me.position, r.need.position)}, &r.need});
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [rank, need] : ranked) {
+    if (Reachable(need->position, need->reach * 0.6f) && SafeFromFog(need->position)) {
+      m_OutOfReach.erase(need->owner);
+      return need;
+    }
+    m_OutOfReach.insert(need->owner);
+    SetAside(need->id, 20);  // out of reach for now; look again later
+  }
+  return nullptr;
+}
+
+int Agent::UnitsLying(const std::string& _Kind) const {
+  return static_cast<int>(std::count_if(m_Sight.units.begin(), m_Sight.units.end(), [&](const UnitSight& u) { return u.kind == _Kind; }));
+}
+
+std::optional<Agent::Goal> Agent::WorkGoal() {
+  const PlayerSight& me = m_Sight.player;
+  const NeedSight* need = ChooseNeed();
+  if (!need) return std::nullopt;
+  std::map<std::string, int> wanted;
+  int carriedOwed = 0;
+  for (const auto& [kind, owed] : need->owed) {
+    carriedOwed += std::min(owed, me.Carried(kind));
+    if (owed > me.Carried(kind)) wanted[kind] = owed - me.Carried(kind);
+  }
+  Goal pay;
+  pay.plan = Plan::PAY;
+  pay.id = need->id;
+  pay.point = need->position;
+  pay.arrive = need->reach * 0.5f;
+  const std::string payWords = "carrying what " + need->owner + " asks for to its price label";
+  if (carriedOwed > 0 && (wanted.empty() || me.BagFull())) {
+    SetGoal(pay, payWords);
+    return m_Goal;
+  }
+  if (!me.BagFull()) {
+    if (auto pick = PickGoal(wanted)) {
+      SetGoal(*pick, "picking up " + pick->kind + " for " + need->owner);
+      return m_Goal;
+    }
+    if (auto harvest = HarvestGoal(wanted)) {
+      SetGoal(*harvest, "harvesting " + harvest->id + " for the " + harvest->kind + " " + need->owner + " asks for");
+      return m_Goal;
+    }
+  }
+  if (carriedOwed > 0) {
+    SetGoal(pay, payWords);
+    return m_Goal;
+  }
+  // Nothing in sight gives what this label asks for: look for it elsewhere.
+  SetAside(need->id, 30);
+  m_Doing = "looking for what " + need->owner + " asks for";
+  return std::nullopt;
+}
+
+std::optional<Agent::Goal> Agent::PickGoal(const std::map<std::string, int>& _Wanted) const {
+  const PlayerSight& me = m_Sight.player;
+  const UnitSight* best = nullptr;
+  float bestDistance = 12;  // units farther off are left for later
+  for (const UnitSight& u : m_Sight.units) {
+    if (!_Wanted.count(u.kind)) continue;
+    const float d = Flat(me.position, u.position);
+    if (d < bestDistance && SafeFromFog(u.position) && Reachable(u.position, 0.4f)) best = &u, bestDistance = d;
+  }
+  if (!best) return std::nullopt;
+  Goal g;
+  g.plan = Plan::PICK;
+  g.kind = best->kind;
+  g.point = best->position;
+  g.arrive = 0.05f;
+  return g;
+}
+
+std::optional<Agent::Goal> Agent::HarvestGoal(const std::map<std::string, int>& _Wanted) {
+  const PlayerSight& me = m_Sight.player;
+  std::vector<std::pair<float, const ResourceSight*>> ranked;
+  std::uniform_real_distribution<float> jitter(0.f, 1.5f);
+  for (const auto& [id, r] : m_Resources) {
+    const ResourceSight& res = r.resource;
+    if (!_Wanted.count(res.kind) || !res.harvestable || res.toolLevel > me.toolLevel || Blocked(id)) continue;
+    // A small random share spreads the seeds over different but equally sensible orders.
+    ranked.emplace_back(Flat(me.position, res.position) + jitter(m_Random), &res);
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [distance, res] : ranked) {
+    if (!SafeFromFog(res->position)) continue;
+    const auto ground = m_View.NearestGround(res->position, res->reach);
+    if (!ground || !Reachable(*ground, 0.3f)) continue;
+    Goal g;
+    g.plan = Plan::HARVEST;
+    g.id = res->id;
+    g.kind = res->kind;
+    g.point = res->position;
+    g.arrive = std::max(0.3f, res->reach * 0.7f);
+    return g;
+  }
+  return std::nullopt;
+}
+
+std::optional<Agent::Goal> Agent::WaitGoal() {
+  // The countdown that ends first, and a place beside it where its button will be in sight.
+  const std::pair<const std::string, std::pair<glm::vec3, double>>* first = nullptr;
+  for (const auto& entry : m_Countdowns)
+    if (!first || entry.second.second < first->second.second) first = &entry;
+  if (!first) return std::nullopt;
+  const auto ground = m_View.NearestGround(first->second.first + glm::vec3(0, 0, -3), 3);
+  if (!ground || !Reachable(*ground, 0.5f)) return std::nullopt;
+  Goal g;
+  g.plan = Plan::WAIT;
+  g.id = first->first;
+  g.point = *ground;
+  g.arrive = 1;
+  SetGoal(g, "waiting for the countdown of " + first->first);
+  return m_Goal;
+}
+
+std::optional<Agent::Goal> Agent::ExploreGoal() {
+  if (m_Sight.air.empty()) return std::nullopt;
+  // A random place in the air, to see what the screen does not show yet.
+  std::uniform_int_distribution<std::size_t> pickCircle(0, m_Sight.air.size() - 1);
+  std::uniform_real_distribution<float> unit(0.f, 1.f);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const AirSight& a = m_Sight.air[pickCircle(m_Random)];
+    const float angle = unit(m_Random) * 6.2831853f;
+    const float radius = std::sqrt(unit(m_Random)) * std::max(0.f, a.radius - 1.f);
+    const glm::vec3 place = a.center + glm::vec3(std::cos(angle), 0, std::sin(angle)) * radius;
+    const auto ground = m_View.NearestGround(place, 2);
+    if (!ground || !Reachable(*ground, 0.5f)) continue;
+    Goal g;
+    g.plan = Plan::EXPLORE;
+    g.point = *ground;
+    g.arrive = 0.5f;
+    std::string why = m_Doing.rfind("looking for", 0) == 0 ? m_Doing : "exploring: every price label in sight is paid or out of reach";
+    if (!m_OutOfReach.empty()) {
+      why += " (out of reach:";
+      for (const std::string& owner : m_OutOfReach) why += " " + owner;
+      why += ")";
+    }
+    SetGoal(g, why);
+    return m_Goal;
+  }
+  return std::nullopt;
+}
+
+void Agent::Act() {
+  if (m_Goal.plan == Plan::TAP) {
+    if (m_Finger.Tap(m_Goal.screen)) {
+      SetAside(m_Goal.id, 5);  // give the interface time to answer before pressing again
+      m_Goal = {};
+    }
+    return;
+  }
+  if (m_Goal.plan == Plan::NONE || Flat(m_Sight.player.position, m_Goal.point) <= m_Goal.arrive) {
+    m_Finger.Lift();  // standing still: harvesting and paying happen by themselves
+    return;
+  }
+  Walk();
+}
+
+void Agent::Walk() {
+  const PlayerSight& me = m_Sight.player;
+  if (m_Way.empty() || m_Sight.time - m_WayTime > c_WayRefresh) {
+    m_WayTime = m_Sight.time;
+    auto way = m_View.WayTo(me.position, m_Goal.point);
+    m_Way = way ? *way : std::vector<glm::vec3>{m_Goal.point};
+    // The last stretch goes to the goal itself (a resource's centre lies past the walkable edge).
+    m_Way.push_back(m_Goal.point);
+  }
+  while (m_Way.size() > 1 && Flat(me.position, m_Way.front()) < 0.25f) m_Way.erase(m_Way.begin());
+  const glm::vec2 from = m_View.ToScreen(me.position);
+  const glm::vec2 to = m_View.ToScreen(m_Way.front());
+  glm::vec2 direction = to - from;
+  if (glm::length(direction) < 1e-3f) {
+    m_Finger.Lift();
+    return;
+  }
+  direction = glm::normalize(direction);
+  // Full tilt, slower for the last step so as not to overshoot a unit or a small pay area.
+  const float remaining = Flat(me.position, m_Goal.point);
+  const float tilt = std::clamp(remaining * 2.f, 0.35f, 0.9f);
+  const JoystickSight& stick = m_Sight.joystick;
+  if (!m_Finger.IsDown()) m_Finger.PressOrDrag(stick.rest);  // the thumb lands on the joystick first
+  else m_Finger.PressOrDrag(stick.rest + direction * stick.amplitude * tilt);
+}
+
+bool Agent::Reachable(const glm::vec3& _Point, float _Tolerance) const {
+  const auto way = m_View.WayTo(m_Sight.player.position, _Point);
+  return way && Flat(way->back(), _Point) <= _Tolerance + 0.05f;
+}
+
+float Agent::OutsideAir(const glm::vec3& _Point) const {
+  float best = std::numeric_limits<float>::max();
+  for (const AirSight& a : m_Sight.air) best = std::min(best, Flat(_Point, a.center) - a.radius);
+  return best;
+}
+
+bool Agent::SafeFromFog(const glm::vec3& _Point) const {
+  // Out and back on one bar of oxygen, with time to spare for the work out there.
+  const PlayerSight& me = m_Sight.player;
+  const float outside = std::max(0.f, OutsideAir(_Point));
+  return 2 * outside / me.speed + 2 * c_AirMargin < me.oxygenMax / me.oxygenDrainPerSecond;
+}
+
+bool Agent::Blocked(const std::string& _Id) const {
+  auto it = m_SetAside.find(_Id);
+  return it != m_SetAside.end() && it->second > m_Sight.time;
+}
+
+void Agent::SetAside(const std::string& _Id, double _Seconds) { m_SetAside[_Id] = m_Sight.time + _Seconds; }
+
+}  // namespace autoplay

@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "autoplay/view/IScreenView.h"
+
+namespace autoplay {
+
+class Finger;
+
+// A player that plays by itself. Every frame it looks at the screen (IScreenView), keeps in mind
+// what it has seen (price labels and resources scroll off the screen as it walks), picks one
+// structure to pay for (the price label nearest to paid), and works towards it as a person would:
+// harvest the resource the label asks for with the right tool (the game chooses the tool), walk
+// over the units that fall, carry them to the label and stand there while they are paid, press the
+// buttons that appear, close the panels that pop up in front (the button that says "not now" or
+// "close"), and walk back into the air before the oxygen runs out. It acts only with its
+// finger: a drag on the joystick, a lift to stand still, a tap on a button.
+//
+// Waiting for a countdown it has seen is not being stuck: it stands by and claims the level when
+// the button shows. It notices when it is stuck (no progress for c_StuckSeconds of game time): it says where and
+// why, sets the plan it was following aside for a while and explores; after c_GiveUpPeriods stuck
+// periods in a row it gives up. Its choices depend only on what it sees and on its seed.
+class Agent {
+ public:
+  static constexpr double c_StuckSeconds = 60;
+  static constexpr int c_GiveUpPeriods = 3;
+
+  // A stuck period: when, where and why.
+  using StuckHandler = std::function<void(double _Time, const glm::vec3& _Where, const std::string& _Why)>;
+
+  Agent(const IScreenView& _View, Finger& _Finger, std::uint32_t _Seed);
+
+  // One frame: look, decide, move the finger.
+  void Step();
+  // Something moved forward (a unit picked up or paid, a bubble grown): the stuck clock restarts.
+  void NoteProgress(double _Time);
+  void OnStuck(StuckHandler _Handler) { m_OnStuck = std::move(_Handler); }
+
+  bool GaveUp() const { return m_GaveUp; }
+  // What the agent is doing, in words (the log and the stuck reports use it).
+  const std::string& Doing() const { return m_Doing; }
+  const glm::vec3& LastPosition() const { return m_Sight.player.position; }
+
+ private:
+  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT };
+  struct Goal {
+    Plan plan = Plan::NONE;
+    std::string id;        // the need, resource or button aimed at; empty for places
+    std::string kind;      // the currency it is about
+    glm::vec3 point{0};    // where to walk
+    float arrive = 0.4f;   // close enough
+    double since = 0;      // when it was chosen
+    double lastChange = 0;  // the last time standing there changed anything
+    int lastCarried = -1;
+    glm::vec2 screen{0};    // where to tap
+  };
+  struct Remembered {
+    NeedSight need;
+    double seen = 0;
+  };
+  struct RememberedResource {
+    ResourceSight resource;
+    double seen = 0;
+  };
+
+  void Remember();
+  void CheckStuck();
+  void Decide();
+  bool KeepGoal();
+  std::optional<Goal> AirGoal() const;
+  std::optional<Goal> TapGoal() const;
+  std::optional<Goal> PopupGoal() const;
+  std::optional<Goal> WorkGoal();
+  std::optional<Goal> ExploreGoal();
+  std::optional<Goal> WaitGoal();
+  const NeedSight* ChooseNeed();
+  std::optional<Goal> PickGoal(const std::map<std::string, int>& _Wanted) const;
+  std::optional<Goal> HarvestGoal(const std::map<std::string, int>& _Wanted);
+  void Act();
+  void Walk();
+  void SetGoal(Goal _Goal, std::string _Doing);
+
+  bool Reachable(const glm::vec3& _Point, float _Tolerance) const;
+  float OutsideAir(const glm::vec3& _Point) const;
+  bool SafeFromFog(const glm::vec3& _Point) const;
+  bool Blocked(const std::string& _Id) const;
+  void SetAside(const std::string& _Id, double _Seconds);
+  int UnitsLying(const std::string& _Kind) const;
+
+  const IScreenView& m_View;
+  Finger& m_Finger;
+  std::mt19937 m_Random;
+  Sight m_Sight;
+  Goal m_Goal;
+  std::string m_Doing = "waiting for the game";
+  std::vector<glm::vec3> m_Way;
+  double m_WayTime = -1;
+  std::map<std::string, Remembered> m_Needs;
+  std::map<std::string, RememberedResource> m_Resources;
+  std::map<std::string, std::pair<glm::vec3, double>> m_Countdowns;  // id -> where, when it ends
+  std::map<std::string, double> m_SetAside;  // id -> until when it is left alone
+  std::set<std::string> m_OutOfReach;        // structures whose price label no way leads to
+  double m_LastProgress = 0;
+  bool m_ClockStarted = false;
+  int m_StuckPeriods = 0;
+  bool m_GaveUp = false;
+  StuckHandler m_OnStuck;
+};
+
+}  // namespace autoplay

@@ -1,0 +1,62 @@
+#include "autoplay/report/ProgressWatcher.h"
+
+#include "autoplay/report/RunReport.h"
+
+#include <algorithm>
+
+namespace autoplay {
+
+int ProgressWatcher::HeldTotal(const ProgressSight& _Progress) const {
+  int total = 0;
+  for (const auto& [kind, amount] : _Progress.held) total += amount;
+  return total;
+}
+
+bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
+  if (!_Progress.playing && !m_Started) return false;
+  bool progressed = false;
+  const int held = HeldTotal(_Progress);
+  // Between two planets (a scene reload) there is nothing to measure until the next one plays.
+  if (!_Progress.playing && _Progress.planet != m_Planet) return false;
+  if (!m_Started || _Progress.planet != m_Planet) {
+    if (m_Started) {
+      m_Report.Milestone(_Time, _Progress.planet, "next planet loaded");
+      progressed = true;
+    }
+    m_Started = true;
+    m_Planet = _Progress.planet;
+    m_Paid = _Progress.paidUnits;
+    m_Held = held;
+    m_Levels.clear();
+    for (const auto& [spot, level] : _Progress.bubbleLevels) m_Levels[spot] = level;
+    return progressed;
+  }
+  if (_Progress.paidUnits > m_Paid) {
+    if (m_Reached.insert({m_Planet, "first payment"}).second) m_Report.Milestone(_Time, m_Planet, "first payment");
+    progressed = true;
+  }
+  m_Paid = _Progress.paidUnits;
+  if (held > m_Held) progressed = true;  // a unit picked up
+  m_Held = held;
+  for (const auto& [spot, level] : _Progress.bubbleLevels) {
+    int& known = m_Levels[spot];
+    for (int l = known + 1; l <= level; ++l) {
+      if (!m_Reached.insert({m_Planet, spot + "#" + std::to_string(l)}).second) continue;
+      nlohmann::ordered_json details;
+      details["structure"] = spot;
+      details["level"] = l;
+      m_Report.Milestone(_Time, m_Planet, "bubble level", std::move(details));
+      progressed = true;
+    }
+    known = std::max(known, level);
+  }
+  if (_Progress.dead && !m_Dead) m_Report.Death(_Time, m_Planet, _Progress.position);
+  m_Dead = _Progress.dead;
+  if (_Time >= m_NextHeld) {
+    m_Report.Held(_Time, m_Planet, _Progress.held);
+    m_NextHeld = _Time + RunReport::c_HeldPeriod;
+  }
+  return progressed;
+}
+
+}  // namespace autoplay

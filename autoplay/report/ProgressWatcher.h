@@ -1,0 +1,38 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "autoplay/view/Sight.h"
+
+namespace autoplay {
+
+class RunReport;
+
+// Turns the game's counters, frame after frame, into the report's events: the first payment, each
+// bubble level grown, a new planet, deaths, and what is carried every few seconds. What the first
+// look shows (a continued save) is where the run starts, not a milestone. Tells whether anything
+// moved forward, which is what the agent's stuck clock listens to.
+class ProgressWatcher {
+ public:
+  explicit ProgressWatcher(RunReport& _Report) : m_Report(_Report) {}
+
+  // One frame at game time `_Time`; true when something moved forward.
+  bool Watch(double _Time, const ProgressSight& _Progress);
+
+ private:
+  int HeldTotal(const ProgressSight& _Progress) const;
+
+  RunReport& m_Report;
+  bool m_Started = false;
+  int m_Planet = 0;
+  long long m_Paid = 0;
+  int m_Held = 0;
+  bool m_Dead = false;
+  double m_NextHeld = 0;
+  std::map<std::string, int> m_Levels;
+  std::set<std::pair<int, std::string>> m_Reached;  // (planet, milestone key): each listed once
+};
+
+}  // namespace autoplay

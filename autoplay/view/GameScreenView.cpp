@@ -1,0 +1,274 @@
+#include "autoplay/view/GameScreenView.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/TriggerVolume.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
+#include "game/economy/currency/Currency.h"
+#include "game/economy/currency/CurrencyData.h"
+#include "game/economy/grinding/GrindCurrency.h"
+#include "game/economy/needs/NeedCurrency.h"
+#include "engine/ui/Label.h"
+#include "game/framework/FSMManager.h"
+#include "game/framework/IView.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerStack.h"
+#include "game/player/input/VisualJoystick.h"
+#include "game/save/SaveManager.h"
+#include "game/world/bubbles/BubbleSpot.h"
+#include "game/world/bubbles/BubbleSpotTimer.h"
+#include "game/world/bubbles/Circle.h"
+#include "game/world/bubbles/CircleManager.h"
+
+namespace autoplay {
+
+namespace {
+
+// The radius of a trigger volume in the world and its centre on the ground.
+struct Reach {
+  glm::vec3 center{0};
+  float radius = 0;
+};
+
+std::optional<Reach> ReachOf(const eng::TriggerVolume* _Volume) {
+  if (!_Volume || !_Volume->IsActiveAndEnabled()) return std::nullopt;
+  const eng::WorldShape shape = _Volume->ComputeWorldShape();
+  if (shape.kind != eng::WorldShape::Kind::Capsule) return std::nullopt;
+  glm::vec3 c = (shape.a + shape.b) * 0.5f;
+  c.y = 0;
+  return Reach{c, shape.radius};
+}
+
+std::string KindOf(const game::CurrencyData* _Data) { return _Data ? _Data->m_SaveKey : std::string(); }
+
+}  // namespace
+
+bool GameScreenView::IsPlaying() const {
+  const game::FSMManager* phase = game::FSMManager::Instance();
+  const game::Player* player = game::Player::Instance();
+  return phase && phase->CurrentPhase == game::GamePhase::GAME && player && player->IsPlaying() && !player->IsBlocked();
+}
+
+int GameScreenView::Planet() const {
+  // Read once the planet is loaded: the save is read by the game first, in its own order.
+  const game::FSMManager* phase = game::FSMManager::Instance();
+  if (!phase || phase->CurrentPhase < game::GamePhase::START_TRANSITION) return 0;
+  game::SaveManager* save = game::SaveManager::Instance();
+  return save ? save->GetLevel() : 0;
+}
+
+glm::vec2 GameScreenView::ToScreen(const glm::vec3& _World) const {
+  const eng::Camera* camera = eng::Camera::Main(m_World);
+  if (!camera) return glm::vec2(0);
+  const glm::vec3 p = camera->WorldToScreenPoint(_World);
+  return glm::vec2(p.x, p.y);
+}
+
+bool GameScreenView::OnScreen(const glm::vec3& _World) const {
+  const eng::Camera* camera = eng::Camera::Main(m_World);
+  if (!camera) return false;
+  const glm::vec3 p = camera->WorldToScreenPoint(_World);
+  if (p.z <= 0) return false;  // behind the camera
+  const eng::RenderSettings* settings = m_World.GetSystem<eng::RenderSettings>();
+  if (!settings) return false;  // no screen yet
+  const glm::vec2 size(settings->ScreenSize());
+  const glm::vec2 margin = size * c_ScreenMargin;
+  return p.x >= -margin.x && p.y >= -margin.y && p.x <= size.x + margin.x && p.y <= size.y + margin.y;
+}
+
+Sight GameScreenView::Look() const {
+  Sight sight;
+  sight.time = m_World.GetTime().Now();
+  sight.playing = IsPlaying();
+  sight.planet = Planet();
+  LookAtPlayer(sight);
+  LookAtJoystick(sight);
+  if (!game::Player::Instance()) return sight;
+  LookAtResources(sight);
+  LookAtUnits(sight);
+  LookAtNeeds(sight);
+  LookAtAir(sight);
+  LookAtButtons(sight);
+  LookAtPopups(sight);
+  return sight;
+}
+
+void GameScreenView::LookAtPlayer(Sight& _Sight) const {
+  const game::Player* player = game::Player::Instance();
+  if (!player) return;
+  PlayerSight& p = _Sight.player;
+  p.position = player->GetTransform().Position();
+  p.oxygen = player->GetLife();
+  p.oxygenMax = std::max(player->GetLifeBase(), 1e-3f);
+  p.oxygenDrainPerSecond = std::max(player->m_DecreaseLifeSpeed, 1e-3f);
+  p.speed = std::max(player->m_Speed, 0.1f);
+  if (auto reach = ReachOf(player->GetObject().GetComponent<eng::TriggerVolume>())) p.reach = reach->radius;
+  p.inBubble = player->IsInBubble();
+  p.dead = player->IsDead();
+  p.busy = player->GetState() == game::Player::State::GRIND;
+  p.toolLevel = player->m_GrindLevel;
+  if (const game::PlayerStack* stack = player->m_Stack.Get()) {
+    p.bagLoad = stack->GetBagCurrencyCount();
+    p.bagCapacity = stack->IsInfiniteStacking() ? 0 : stack->GetMaxCapacity();
+    const auto& kinds = stack->GetCurrencyTypes();
+    for (std::size_t i = 0; i < kinds.size(); ++i) p.carried.emplace_back(KindOf(kinds[i]), stack->GetCurrencyCount(static_cast<int>(i)));
+  }
+}
+
+void GameScreenView::LookAtJoystick(Sight& _Sight) const {
+  const game::VisualJoystick* joystick = m_World.FindFirst<game::VisualJoystick>(false);
+  if (!joystick || !joystick->IsActiveAndEnabled()) return;
+  const eng::ui::UiRect* area = joystick->m_Transform.Get();
+  if (!area) area = joystick->GetObject().GetComponent<eng::ui::UiRect>();
+  const eng::ui::Canvas* canvas = area ? area->GetCanvas() : nullptr;
+  if (!area || !canvas || !canvas->IsOverlay()) return;
+  // On an overlay canvas world positions are pixels: the base's rest point is the area's pivot
+  // moved by the rest position, scaled to the screen.
+  const float scale = canvas->ScaleFactor();
+  const glm::vec3 pivot = area->GetTransform().Position();
+  _Sight.joystick.present = true;
+  _Sight.joystick.rest = glm::vec2(pivot.x, pivot.y) + joystick->m_StartPosition * scale;
+  _Sight.joystick.amplitude = joystick->m_Amplitude * scale;
+}
+
+void GameScreenView::LookAtResources(Sight& _Sight) const {
+  for (const game::GrindCurrency* g : m_World.FindAll<game::GrindCurrency>(false)) {
+    if (!g->IsActiveAndEnabled() || !g->GetCurrencyData()) continue;
+    const auto reach = ReachOf(g->m_Trigger.Get());
+    if (!reach || !OnScreen(reach->center)) continue;
+    ResourceSight r;
+    r.id = g->GetObject().Path();
+    r.kind = KindOf(g->GetCurrencyData());
+    r.position = reach->center;
+    r.reach = reach->radius + _Sight.player.reach;
+    r.harvestable = g->CanBeGrinded();
+    r.toolLevel = g->GetCurrencyData()->m_MinToolLevel;
+    _Sight.resources.push_back(std::move(r));
+  }
+}
+
+void GameScreenView::LookAtUnits(Sight& _Sight) const {
+  for (const game::Currency* unit : m_World.FindAll<game::Currency>(false)) {
+    if (!unit->IsActiveAndEnabled() || unit->IsCollected() || unit->IsPassive() || unit->IsFlying()) continue;
+    const auto reach = ReachOf(unit->m_Trigger.Get());
+    if (!reach || !OnScreen(reach->center) || !unit->m_CurrencyData) continue;
+    _Sight.units.push_back({KindOf(unit->m_CurrencyData), reach->center, unit->m_CurrencyData->m_IsInBag});
+  }
+}
+
+void GameScreenView::LookAtNeeds(Sight& _Sight) const {
+  for (const game::NeedCurrency* need : m_World.FindAll<game::NeedCurrency>(false)) {
+    if (!need->IsActiveAndEnabled() || !need->IsEnabled() || need->IsValidated()) continue;
+    // The pay area is the trigger under the need; a need without one is paid nowhere.
+    std::optional<Reach> area;
+    for (const eng::TriggerVolume* v : need->GetObject().GetComponentsInChildren<eng::TriggerVolume>(false))
+      if ((area = ReachOf(v))) break;
+    if (!area || !OnScreen(area->center)) continue;
+    NeedSight n;
+    n.id = need->GetObject().Path();
+    const eng::Object* parent = need->GetObject().Parent();
+    n.owner = parent ? parent->Name() : need->GetObject().Name();
+    n.position = area->center;
+    n.reach = area->radius + _Sight.player.reach;
+    for (const game::NeedCurrency::Need& owed : need->GetNeeds()) {
+      if (!owed.m_Data || need->IsSkipped(owed) || owed.GetRemCount() <= 0) continue;
+      n.owed.emplace_back(KindOf(owed.m_Data), owed.GetRemCount());
+    }
+    if (!n.owed.empty()) _Sight.needs.push_back(std::move(n));
+  }
+}
+
+void GameScreenView::LookAtAir(Sight& _Sight) const {
+  const game::CircleManager* circles = game::CircleManager::Instance();
+  if (!circles) return;
+  for (const eng::Ref<game::Circle>& ref : circles->GetCircles()) {
+    const game::Circle* circle = ref.Get();
+    if (!circle || circle->IsPlayer() || !circle->IsActiveAndEnabled() || circle->GetRadius() <= 0) continue;
+    glm::vec3 c = circle->GetTransform().Position();
+    c.y = 0;
+    _Sight.air.push_back({c, circle->GetRadius()});
+  }
+}
+
+void GameScreenView::LookAtButtons(Sight& _Sight) const {
+  for (const game::BubbleSpotTimer* timer : m_World.FindAll<game::BubbleSpotTimer>(false)) {
+    const eng::ui::Button* button = timer->m_InflateButton.Get();
+    const eng::Object* owner = timer->GetObject().Parent();
+    const game::BubbleSpot* spot = owner ? owner->GetComponent<game::BubbleSpot>() : nullptr;
+    if (timer->IsShown() && !timer->IsInflateButtonAvailable() && spot && OnScreen(owner->GetTransform().Position()))
+      _Sight.countdowns.push_back({timer->GetObject().Path(), owner->GetTransform().Position(), spot->GetRemainingTime().TotalSeconds()});
+    if (!timer->IsShown() || !timer->IsInflateButtonInteractable() || !button || !button->IsActiveAndEnabled()) continue;
+    const eng::ui::UiRect* rect = button->GetObject().GetComponent<eng::ui::UiRect>();
+    if (!rect) continue;
+    const auto corners = rect->WorldCorners();
+    const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;
+    if (!OnScreen(middle)) continue;
+    _Sight.buttons.push_back({button->GetObject().Path(), ToScreen(middle)});
+  }
+}
+
+void GameScreenView::LookAtPopups(Sight& _Sight) const {
+  std::vector<std::pair<int, PopupSight>> shown;
+  for (game::IView* view : m_World.FindAll<game::IView>(false)) {
+    const auto* component = dynamic_cast<const eng::Component*>(view);
+    // A view in front of the game is one that takes the touch meant for the joystick; a view
+    // beside it (the settings button) is not in the way.
+    if (!component || !view->IsVisible() || view->IsIgnoredForMovements() || !_Sight.joystick.present ||
+        !view->IsOverUI(_Sight.joystick.rest))
+      continue;
+    PopupSight popup;
+    popup.id = component->GetObject().Path();
+    for (const eng::ui::Button* button : component->GetObject().GetComponentsInChildren<eng::ui::Button>(false)) {
+      const eng::ui::UiRect* rect = button->GetObject().GetComponent<eng::ui::UiRect>();
+      if (!rect || !button->IsInteractable()) continue;
+      const auto corners = rect->WorldCorners();
+      const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;  // overlay canvases are in pixels
+      const eng::ui::Label* label = button->GetObject().GetComponentInChildren<eng::ui::Label>(false);
+      popup.buttons.push_back({label ? label->GetText() : std::string(), {button->GetObject().Path(), glm::vec2(middle.x, middle.y)}});
+    }
+    if (!popup.buttons.empty()) shown.emplace_back(view->GetLayerIndex(), std::move(popup));
+  }
+  std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [layer, popup] : shown) _Sight.popups.push_back(std::move(popup));
+}
+
+ProgressSight GameScreenView::Progress() const {
+  ProgressSight p;
+  p.planet = Planet();
+  p.playing = IsPlaying();
+  Sight own;
+  LookAtPlayer(own);
+  p.dead = own.player.dead;
+  p.position = own.player.position;
+  p.held = own.player.carried;
+  for (const game::NeedCurrency* need : m_World.FindAll<game::NeedCurrency>(true)) {
+    ++p.needCount;
+    for (const game::NeedCurrency::Need& n : need->GetNeeds()) p.paidUnits += n.GetGivenCount();
+  }
+  p.resourceCount = static_cast<int>(m_World.FindAll<game::GrindCurrency>(true).size());
+  for (const game::BubbleSpot* spot : m_World.FindAll<game::BubbleSpot>(true))
+    p.bubbleLevels.emplace_back(spot->GetObject().Name(), spot->IsInflated() ? spot->GetInflateLevel() + 1 : 0);
+  return p;
+}
+
+std::optional<std::vector<glm::vec3>> GameScreenView::WayTo(const glm::vec3& _From, const glm::vec3& _To) const {
+  const eng::NavSystem* nav = m_World.GetSystem<eng::NavSystem>();
+  eng::NavPath path;
+  if (!nav || !nav->CalculatePath(_From, _To, path) || path.status == eng::NavPathStatus::Invalid || path.corners.empty())
+    return std::nullopt;
+  return path.corners;
+}
+
+std::optional<glm::vec3> GameScreenView::NearestGround(const glm::vec3& _Place, float _Within) const {
+  const eng::NavSystem* nav = m_World.GetSystem<eng::NavSystem>();
+  return nav ? nav->FindNearestPoint(_Place, _Within) : std::nullopt;
+}
+
+}  // namespace autoplay

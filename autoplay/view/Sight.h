@@ -1,0 +1,131 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace autoplay {
+
+// What a player reads off the screen in one frame, as plain values: no game object leaks through,
+// so the agent cannot act on the game except with its finger. Positions are world points on the
+// ground; screen points are drawable pixels, origin bottom left.
+
+// The astronaut, his oxygen bar and his bag.
+struct PlayerSight {
+  glm::vec3 position{0};
+  float oxygen = 0, oxygenMax = 1;
+  float oxygenDrainPerSecond = 1;  // how fast the bar empties in the fog
+  float speed = 1;                 // world units per second at full tilt
+  float reach = 0.5f;              // how far around him he touches things
+  bool inBubble = false;
+  bool dead = false;
+  bool busy = false;  // a tool in the hand: harvesting
+  int toolLevel = 0;
+  int bagLoad = 0, bagCapacity = 0;  // capacity 0: no limit
+  std::vector<std::pair<std::string, int>> carried;  // kind, amount, in the bag's order
+
+  int Carried(const std::string& _Kind) const {
+    for (const auto& [kind, amount] : carried)
+      if (kind == _Kind) return amount;
+    return 0;
+  }
+  bool BagFull() const { return bagCapacity > 0 && bagLoad >= bagCapacity; }
+};
+
+// A resource that can be harvested: a tree, a rock, a fishing spot.
+struct ResourceSight {
+  std::string id;  // stable for the whole run
+  std::string kind;
+  glm::vec3 position{0};
+  float reach = 1;  // standing this close to its centre harvests it
+  bool harvestable = false;  // alive and not depleted
+  int toolLevel = 0;         // the least tool level it takes
+};
+
+// A unit lying on the ground.
+struct UnitSight {
+  std::string kind;
+  glm::vec3 position{0};
+  bool takesBagRoom = true;
+};
+
+// A price label over a structure: what is still owed, where to stand to pay.
+struct NeedSight {
+  std::string id;     // the need's path: stable for the whole run
+  std::string owner;  // the structure that asks
+  glm::vec3 position{0};
+  float reach = 1;
+  std::vector<std::pair<std::string, int>> owed;  // kind, amount still owed
+
+  int Owed(const std::string& _Kind) const {
+    for (const auto& [kind, amount] : owed)
+      if (kind == _Kind) return amount;
+    return 0;
+  }
+};
+
+// One circle of the oxygen bubbles (the air the outline encloses).
+struct AirSight {
+  glm::vec3 center{0};
+  float radius = 0;
+};
+
+// A button the player can press now.
+struct ButtonSight {
+  std::string id;
+  glm::vec2 screen{0};
+};
+
+// A panel in front of the game (a rating request, later the shop's offers): it takes the touches
+// meant for the joystick until one of its buttons closes it. Its buttons, with their words.
+struct PopupSight {
+  std::string id;
+  std::vector<std::pair<std::string, ButtonSight>> buttons;  // label, button
+};
+
+// A countdown shown over a structure: once it has passed, a button appears there to claim it.
+struct CountdownSight {
+  std::string id;
+  glm::vec3 position{0};
+  double secondsLeft = 0;
+};
+
+// The floating joystick: where it waits and how far the knob travels, in pixels.
+struct JoystickSight {
+  bool present = false;
+  glm::vec2 rest{0};
+  float amplitude = 1;
+};
+
+// One frame of the screen.
+struct Sight {
+  double time = 0;      // game time, seconds
+  bool playing = false;  // the game lets the finger steer (not loading, not a cut scene)
+  int planet = 0;
+  PlayerSight player;
+  JoystickSight joystick;
+  std::vector<ResourceSight> resources;
+  std::vector<UnitSight> units;
+  std::vector<NeedSight> needs;
+  std::vector<AirSight> air;
+  std::vector<ButtonSight> buttons;
+  std::vector<CountdownSight> countdowns;
+  std::vector<PopupSight> popups;  // front-most first
+};
+
+// The progress the run report measures: read off the game's own counters, never acted on.
+struct ProgressSight {
+  int planet = 0;
+  bool playing = false;
+  bool dead = false;
+  glm::vec3 position{0};
+  long long paidUnits = 0;                                      // every unit paid into every need
+  int needCount = 0, resourceCount = 0;                         // on the whole planet
+  std::vector<std::pair<std::string, int>> bubbleLevels;        // spot, inflated levels
+  std::vector<std::pair<std::string, int>> held;                // kind, amount carried
+};
+
+}  // namespace autoplay

@@ -1,0 +1,236 @@
+// What the agent does with its finger on screens drawn by hand: which way it drags the joystick
+// for each kind of errand, when it stands still, when it taps, and how it notices it is stuck.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "autoplay/agent/Agent.h"
+#include "autoplay/input/Finger.h"
+#include "tests/autoplay/FakeScreen.h"
+
+namespace autoplay {
+namespace {
+
+using testing_support::FakeScreen;
+
+struct Played {
+  std::vector<eng::PointerEvent> events;
+  std::vector<std::string> stuck;
+  bool gaveUp = false;
+};
+
+// Steps the agent `_Steps` frames of 1/60 s on the screen.
+Played Play(FakeScreen& _Screen, int _Steps, double _StepSeconds = 1.0 / 60) {
+  Played played;
+  Finger finger([&](const eng::PointerEvent& e) { played.events.push_back(e); });
+  Agent agent(_Screen, finger, 1);
+  agent.OnStuck([&](double, const glm::vec3&, const std::string& _Why) { played.stuck.push_back(_Why); });
+  for (int i = 0; i < _Steps; ++i) {
+    agent.Step();
+    _Screen.sight.time += _StepSeconds;
+  }
+  played.gaveUp = agent.GaveUp();
+  return played;
+}
+
+NeedSight Label(const std::string& _Owner, glm::vec3 _At, std::vector<std::pair<std::string, int>> _Owed) {
+  return {_Owner + "/Need_0", _Owner, _At, 2.5f, std::move(_Owed)};
+}
+
+ResourceSight Tree(const std::string& _Id, glm::vec3 _At, int _ToolLevel = 0) { return {_Id, "Wood", _At, 1.5f, true, _ToolLevel}; }
+
+enum class Expect { DRAG_LEFT, DRAG_RIGHT, DRAG_UP, DRAG_DOWN, STAND };
+
+struct Case {
+  const char* name;
+  std::function<void(FakeScreen&)> setUp;
+  Expect expect;
+};
+
+class AgentErrands : public testing::TestWithParam<Case> {};
+
+TEST_P(AgentErrands, DragsTheWayTheErrandLies) {
+  FakeScreen screen;
+  GetParam().setUp(screen);
+  const Played played = Play(screen, 10);
+  if (GetParam().expect == Expect::STAND) {
+    for (const eng::PointerEvent& e : played.events) EXPECT_NE(e.kind, eng::PointerEvent::Kind::Move) << "it should stand still";
+    return;
+  }
+  ASSERT_GE(played.events.size(), 2u);
+  EXPECT_EQ(played.events.front().kind, eng::PointerEvent::Kind::Down);
+  EXPECT_EQ(played.events.front().position, screen.sight.joystick.rest) << "the thumb lands on the joystick";
+  const eng::PointerEvent& last = played.events.back();
+  ASSERT_EQ(last.kind, eng::PointerEvent::Kind::Move);
+  const glm::vec2 tilt = (last.position - screen.sight.joystick.rest) / screen.sight.joystick.amplitude;
+  EXPECT_LE(glm::length(tilt), 1.f) << "the knob stays within the joystick";
+  const glm::vec2 want = GetParam().expect == Expect::DRAG_LEFT    ? glm::vec2(-1, 0)
+                         : GetParam().expect == Expect::DRAG_RIGHT ? glm::vec2(1, 0)
+                         : GetParam().expect == Expect::DRAG_UP    ? glm::vec2(0, 1)
+                                                                   : glm::vec2(0, -1);
+  EXPECT_GT(glm::dot(glm::normalize(tilt), want), 0.95f) << "dragged towards " << tilt.x << ", " << tilt.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Agent, AgentErrands,
+    testing::Values(
+        Case{"HarvestsWhatTheLabelAsksFor",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {0, 0, 5}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+             },
+             Expect::DRAG_LEFT},
+        Case{"CarriesEnoughToTheLabel",
+             [](FakeScreen& s) {
+               s.sight.player.carried = {{"Wood", 10}};
+               s.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+             },
+             Expect::DRAG_RIGHT},
+        Case{"PaysWithAFullBag",
+             [](FakeScreen& s) {
+               s.sight.player.carried = {{"Wood", 20}};
+               s.sight.player.bagLoad = 20;
+               s.sight.needs = {Label("Bubble", {0, 0, -6}, {{"Wood", 50}})};
+               s.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+             },
+             Expect::DRAG_DOWN},
+        Case{"PicksUpAUnitLyingNear",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+               s.sight.units = {{"Wood", {0, 0, 3}, true}};
+             },
+             Expect::DRAG_UP},
+        Case{"LeavesUnitsNobodyAsksFor",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+               s.sight.units = {{"Metal", {0, 0, 3}, true}};
+             },
+             Expect::DRAG_LEFT},
+        Case{"SkipsAResourceTooHardForItsTool",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {0, 0, 6}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Hard", {-3, 0, 0}, 3), Tree("Tree_Easy", {5, 0, 0})};
+             },
+             Expect::DRAG_RIGHT},
+        Case{"WalksBackIntoTheAirInTime",
+             [](FakeScreen& s) {
+               s.sight.player.position = {14, 0, 0};
+               s.sight.player.inBubble = false;
+               s.sight.player.oxygen = 2;
+               s.sight.needs = {Label("Bubble", {30, 0, 0}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Far", {20, 0, 0})};
+             },
+             Expect::DRAG_LEFT},
+        Case{"StandsStillWhereItHarvests",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {0, 0, 6}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Here", {0.5f, 0, 0})};
+             },
+             Expect::STAND},
+        Case{"IgnoresALabelAcrossTheWater",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Island", {0, 0, 20}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+               s.water = {{glm::vec3(0, 0, 20), 6}};
+               s.sight.air.clear();  // nowhere to explore either
+             },
+             Expect::STAND}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(Agent, TapsAButtonWithAPressAndALift) {
+  FakeScreen screen;
+  screen.sight.buttons = {{"Timer/Button", {300, 650}}};
+  const Played played = Play(screen, 8);
+  ASSERT_GE(played.events.size(), 2u);
+  EXPECT_EQ(played.events[0].kind, eng::PointerEvent::Kind::Down);
+  EXPECT_EQ(played.events[0].position, glm::vec2(300, 650));
+  EXPECT_EQ(played.events[1].kind, eng::PointerEvent::Kind::Up);
+  EXPECT_EQ(played.events[1].position, glm::vec2(300, 650)) << "a tap lifts where it pressed";
+}
+
+TEST(Agent, ClosesAPanelInFrontWithTheButtonThatSaysSo) {
+  FakeScreen screen;
+  screen.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+  screen.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+  screen.sight.popups = {{"UI/RatePopUpView", {{"Rate now", {"UI/RatePopUpView/Rate", {200, 400}}},
+                                               {"Not now", {"UI/RatePopUpView/NotNow", {340, 400}}}}}};
+  const Played played = Play(screen, 2);
+  ASSERT_FALSE(played.events.empty());
+  EXPECT_EQ(played.events[0].kind, eng::PointerEvent::Kind::Down);
+  EXPECT_EQ(played.events[0].position, glm::vec2(340, 400)) << "\"Not now\", not \"Rate now\", and before any errand";
+}
+
+TEST(Agent, WaitingForACountdownIsNotBeingStuck) {
+  FakeScreen screen;
+  screen.sight.countdowns = {{"East/Timer", {3, 0, 3}, 150}};
+  const Played played = Play(screen, 140 * 4, 0.25);
+  EXPECT_TRUE(played.stuck.empty()) << played.stuck.front();
+  ASSERT_FALSE(played.events.empty());
+  const glm::vec2 tilt = played.events.back().position - screen.sight.joystick.rest;
+  EXPECT_GT(tilt.x, 0) << "it waits by the countdown";
+}
+
+TEST(Agent, DoesNothingWhileTheGameDoesNotLetItPlay) {
+  FakeScreen screen;
+  screen.sight.playing = false;
+  screen.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+  screen.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+  const Played played = Play(screen, 200 * 60, 1.0 / 60);
+  EXPECT_TRUE(played.events.empty());
+  EXPECT_TRUE(played.stuck.empty()) << "waiting for the game is not being stuck";
+}
+
+TEST(Agent, SaysWhyItIsStuckTriesAgainAndGivesUp) {
+  FakeScreen screen;
+  screen.sight.needs = {Label("Island", {0, 0, 20}, {{"Wood", 10}})};
+  screen.water = {{glm::vec3(0, 0, 20), 6}};
+  const double step = 0.25;
+  Played played = Play(screen, static_cast<int>(Agent::c_StuckSeconds * (Agent::c_GiveUpPeriods - 1) / step) + 8, step);
+  ASSERT_EQ(played.stuck.size(), static_cast<std::size_t>(Agent::c_GiveUpPeriods - 1));
+  EXPECT_FALSE(played.gaveUp) << "not before the last stuck period";
+  EXPECT_NE(played.stuck[0].find("out of reach: Island"), std::string::npos) << played.stuck[0];
+
+  screen.sight.time = 0;
+  played = Play(screen, static_cast<int>(Agent::c_StuckSeconds * Agent::c_GiveUpPeriods / step) + 8, step);
+  EXPECT_EQ(played.stuck.size(), static_cast<std::size_t>(Agent::c_GiveUpPeriods));
+  EXPECT_TRUE(played.gaveUp);
+}
+
+TEST(Agent, ProgressKeepsTheStuckClockAtBay) {
+  FakeScreen screen;
+  screen.sight.needs = {Label("Island", {0, 0, 20}, {{"Wood", 10}})};
+  screen.water = {{glm::vec3(0, 0, 20), 6}};
+  Finger finger([](const eng::PointerEvent&) {});
+  Agent agent(screen, finger, 1);
+  int stuck = 0;
+  agent.OnStuck([&](double, const glm::vec3&, const std::string&) { ++stuck; });
+  for (int i = 0; i < 4 * 60 * 4; ++i) {
+    agent.Step();
+    if (i % (40 * 4) == 0) agent.NoteProgress(screen.sight.time);  // something every 40 s
+    screen.sight.time += 0.25;
+  }
+  EXPECT_EQ(stuck, 0);
+  EXPECT_FALSE(agent.GaveUp());
+}
+
+TEST(Agent, TheSameSeedDragsTheSameWay) {
+  auto run = [](std::uint32_t seed) {
+    FakeScreen screen;
+    screen.sight.needs = {Label("Bubble", {0, 0, 6}, {{"Wood", 10}})};
+    for (int i = 0; i < 6; ++i) screen.sight.resources.push_back(Tree("Tree_" + std::to_string(i), {-4.f + i * 1.6f, 0, -4.f}));
+    std::vector<glm::vec2> moves;
+    Finger finger([&](const eng::PointerEvent& e) { moves.push_back(e.position); });
+    Agent agent(screen, finger, seed);
+    for (int i = 0; i < 30; ++i) agent.Step();
+    return moves;
+  };
+  EXPECT_EQ(run(5), run(5));
+}
+
+}  // namespace
+}  // namespace autoplay

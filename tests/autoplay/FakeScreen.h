@@ -1,0 +1,52 @@
+#pragma once
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "autoplay/view/IScreenView.h"
+#include "engine/platform/Platform.h"
+
+namespace autoplay::testing_support {
+
+// A screen drawn by hand: a flat world seen from straight above (one world unit is ten pixels,
+// the origin at the middle of a 540 x 960 screen, +z up the screen), ground everywhere except in
+// the water circles, and straight ways over the ground.
+class FakeScreen final : public IScreenView {
+ public:
+  FakeScreen() {
+    sight.playing = true;
+    sight.planet = 1;
+    sight.joystick = {true, {270, 190}, 70};
+    sight.player.oxygen = sight.player.oxygenMax = 20;
+    sight.player.speed = 5;
+    sight.player.inBubble = true;
+    sight.player.bagCapacity = 20;
+    sight.player.toolLevel = 1;
+    sight.player.carried = {{"Wood", 0}, {"Metal", 0}};
+    sight.air = {{glm::vec3(0), 8}};
+  }
+
+  Sight Look() const override { return sight; }
+  ProgressSight Progress() const override { return progress; }
+  std::optional<std::vector<glm::vec3>> WayTo(const glm::vec3&, const glm::vec3& _To) const override {
+    if (InWater(_To)) return std::nullopt;
+    return std::vector<glm::vec3>{_To};
+  }
+  std::optional<glm::vec3> NearestGround(const glm::vec3& _Place, float) const override {
+    if (InWater(_Place)) return std::nullopt;
+    return _Place;
+  }
+  glm::vec2 ToScreen(const glm::vec3& _World) const override { return {270 + 10 * _World.x, 480 + 10 * _World.z}; }
+
+  bool InWater(const glm::vec3& _P) const {
+    for (const AirSight& w : water)
+      if (glm::distance(glm::vec2(_P.x, _P.z), glm::vec2(w.center.x, w.center.z)) < w.radius) return true;
+    return false;
+  }
+
+  Sight sight;
+  ProgressSight progress;
+  std::vector<AirSight> water;
+};
+
+}  // namespace autoplay::testing_support

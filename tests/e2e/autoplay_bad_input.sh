@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The agent refuses what it cannot play, and says so: a planet with nothing on it (status 1, "cannot
+# start"), a game that never loads a planet (no planet in the data: status 1 too), a report or a
+# recording that cannot be written and --report without --autoplay (usage errors, status 2).
+# Usage: autoplay_bad_input.sh OUTPOST_EXE DATA_DIR
+set -u
+outpost=$1
+data=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+expect() {  # expect STATUS TEXT ARGS...: the run exits STATUS and its output holds TEXT
+  local want=$1 text=$2
+  shift 2
+  "$outpost" --headless --seconds 150 --data-dir "$work/user" "$@" >"$work/out.txt" 2>&1
+  local got=$?
+  [[ $got == "$want" ]] || fail "'$*' exited $got, not $want: $(tail -5 "$work/out.txt")"
+  grep -qF -- "$text" "$work/out.txt" || fail "'$*' never said '$text': $(tail -5 "$work/out.txt")"
+  rm -rf "$work/user"
+}
+
+# Planet 1 swapped for a planet with no resource and no price.
+cp -r "$data" "$work/empty"
+sed -i 's/"planet_aurora"/"planet_dune"/' "$work/empty/records/Levels/Level_01_Aurora.json"
+expect 1 "cannot start: planet 1 is empty" --autoplay --content "$work/empty" --report "$work/empty.jsonl"
+grep -qF '"reason":"cannot start"' "$work/empty.jsonl" || fail "the report does not say the agent could not start"
+
+# No planet at all: the game never reaches play.
+cp -r "$data" "$work/none"
+rm "$work/none/records/Levels/"*.json
+expect 1 "cannot start: the game did not let the player play" --autoplay --content "$work/none"
+
+expect 2 "--report" --report "$work/r.jsonl"
+expect 2 "cannot write the report" --autoplay --report "$work/missing/dir/r.jsonl"
+expect 2 "cannot record" --record "$work/missing/dir/session.txt"
+echo "autoplay_bad_input: OK"

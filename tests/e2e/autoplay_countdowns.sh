@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# With the bubble countdowns switched on, a paid level waits for its countdown and is claimed with
+# the button over the bubble: the agent waits by it without counting the wait as stuck, presses the
+# button through the interface, closes the rating request that pops up in front ("Not now"), and
+# grows the same bubbles as without countdowns, within 900 s of game time.
+# Usage: autoplay_countdowns.sh OUTPOST_EXE DATA_DIR
+set -u
+outpost=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$outpost" --headless --autoplay --seconds 900 --seed 1 --data-dir "$work/user" --report "$work/report.jsonl" \
+  --remote B_OFFLINE_TIMER_BUBBLES_P1=true >"$work/out.txt" 2>&1
+status=$?
+[[ $status == 3 ]] || fail "expected the stuck status 3 once the centre island is done, got $status: $(tail -20 "$work/out.txt")"
+for button in CenterBubble/BubbleSpotTimer/Container/Button EastCloseBubble/BubbleSpotTimer/Container/Button; do
+  grep -qF "UI: click on 'Planet_Aurora/$button'" "$work/out.txt" || fail "the agent never pressed $button"
+done
+grep -qF "UI: click on 'UI/RatePopUpView/Panel/NotNow'" "$work/out.txt" || fail "the rating request was not closed"
+grep -qF "UI: click on 'UI/SettingsView" "$work/out.txt" && fail "the agent played with the settings"
+python3 - "$work/report.jsonl" <<'PY' || exit 1
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1])]
+levels = {(e["structure"], e["level"]) for e in events if e["event"] == "milestone" and e["name"] == "bubble level"}
+want = {("CenterBubble", 2), ("CenterBubble", 3), ("EastCloseBubble", 1), ("EastCloseBubble", 2)}
+if levels != want:
+    print("FAIL: bubble levels", sorted(levels), "expected", sorted(want)); sys.exit(1)
+last = max(e["t"] for e in events if e["event"] == "milestone")
+first_stuck = min((e["t"] for e in events if e["event"] == "stuck"), default=1e9)
+if first_stuck < last:
+    print("FAIL: a wait for a countdown was taken for being stuck"); sys.exit(1)
+PY
+echo "autoplay_countdowns: OK"

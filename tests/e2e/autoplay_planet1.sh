@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The autoplay agent plays the shipped planet 1 from a new save, headless at the fixed frame time,
+# for at most 600 s of game time. Today's systems let it go as far as the centre island allows:
+# the start bubble at its last level and every bubble it can walk to (the bridges and the south
+# barricade are not built yet, so the bubbles beyond stay out of reach). It then notices there is
+# nothing left in reach, says so, and the run ends as stuck (status 3) with the place in the report.
+# Each milestone is listed once, in increasing time, and the level save shows the bubbles grown.
+# Usage: autoplay_planet1.sh OUTPOST_EXE DATA_DIR
+set -u
+outpost=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+bound=600
+
+"$outpost" --headless --autoplay --seconds $bound --seed 1 --data-dir "$work/user" --report "$work/report.jsonl" \
+  >"$work/out.txt" 2>&1
+status=$?
+[[ $status == 3 ]] || fail "expected the stuck status 3 once the centre island is done, got $status: $(tail -20 "$work/out.txt")"
+grep -qF "[Autoplay] summary:" "$work/out.txt" || fail "no summary at the end of the log"
+
+python3 - "$work/report.jsonl" "$work/user/Save/Level.es3" "$bound" <<'PY' || exit 1
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1])]
+bound = float(sys.argv[3])
+def fail(why):
+    print("FAIL:", why); sys.exit(1)
+times = [e["t"] for e in events]
+if times != sorted(times): fail("the report's times go backwards")
+if events[0]["event"] != "start" or events[-1]["event"] != "end": fail("the report does not run from start to end")
+milestones = [e for e in events if e["event"] == "milestone"]
+keys = [(e["name"], e.get("structure"), e.get("level")) for e in milestones]
+if len(keys) != len(set(keys)): fail(f"a milestone is listed twice: {keys}")
+expected = {("first payment", None, None), ("bubble level", "CenterBubble", 2), ("bubble level", "CenterBubble", 3),
+            ("bubble level", "EastCloseBubble", 1), ("bubble level", "EastCloseBubble", 2)}
+if set(keys) != expected: fail(f"milestones {sorted(keys, key=str)}, expected {sorted(expected, key=str)}")
+if any(e["t"] > bound for e in milestones): fail("a milestone lies past the bound")
+end = events[-1]
+if end["reason"] != "stuck" or len(end["where"]) != 2: fail(f"the end does not say it is stuck and where: {end}")
+stuck = [e for e in events if e["event"] == "stuck"]
+if not stuck or not all("out of reach" in e["why"] for e in stuck): fail(f"the stuck periods do not say why: {stuck}")
+if end["t"] - milestones[-1]["t"] < 3 * 60 - 1: fail("gave up before three minutes without progress")
+held = [e for e in events if e["event"] == "held"]
+if len(held) < 10 or not any(sum(e["held"].values()) > 0 for e in held): fail("the carried currency is not reported over time")
+values = json.load(open(sys.argv[2]))["values"]
+def level(name):
+    v = values.get("BubbleSpot_" + name)
+    return next(iter(v.values())) if v else 0
+for name, want in (("CenterBubble", 3), ("EastCloseBubble", 2)):
+    if level(name) != want: fail(f"the level save holds {name} at {level(name)}, not {want}")
+PY
+echo "autoplay_planet1: OK"
