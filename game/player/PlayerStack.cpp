@@ -1,5 +1,7 @@
 #include "game/player/PlayerStack.h"
 
+#include "game/missions/ui/ProgressionView.h"
+
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -228,6 +230,26 @@ void PlayerStack::SetMaxCapacity(int _MaxCapacity) {
   ShowBagCounter(true);
 }
 
+void PlayerStack::RefreshTopBar(bool _RefreshBagAlert) {
+  ProgressionView* bar = ProgressionView::Instance();
+  if (!bar) return;
+  for (std::size_t i = 0; i < m_CurrencyTypes.size(); ++i) {
+    const CurrencyData* kind = m_CurrencyTypes[i];
+    if (!kind) continue;
+    const int amount = m_CurrencyAmount[i];
+    if (kind == m_MoneyData) {
+      bar->RegisterMoney(*kind);
+      bar->SetMoney(amount);
+    } else if (kind == m_RVTicketData) {
+      bar->SetRVTicket(amount);
+    } else {
+      bar->RegisterCurrency(*kind);
+      bar->SetCurrency(kind->m_SaveKey, amount);
+    }
+  }
+  if (_RefreshBagAlert) bar->SetBagFullAlert(IsMaxCapacity() && !m_IsInfiniteStacking);
+}
+
 void PlayerStack::SetInfiniteStacking(bool _Enabled, bool _Permanent) {
   if (m_IsInfiniteStackingPermanent) return;
   if (_Enabled && _Permanent) m_IsInfiniteStackingPermanent = true;
@@ -236,6 +258,7 @@ void PlayerStack::SetInfiniteStacking(bool _Enabled, bool _Permanent) {
 }
 
 void PlayerStack::RefreshCounters(bool _RefreshBagCounter) {
+  RefreshTopBar(_RefreshBagCounter);
   if (_RefreshBagCounter) ShowBagCounter(true);
 }
 
@@ -246,6 +269,7 @@ void PlayerStack::RefreshBagCounter() {
 
 void PlayerStack::ShowBagCounter(bool _ShowBar) {
   RefreshBagCounter();
+  if (ProgressionView* bar = ProgressionView::Instance()) bar->SetBagFullAlert(IsMaxCapacity() && !m_IsInfiniteStacking);
   if (!_ShowBar) return;
   if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetBagVisible();
 }

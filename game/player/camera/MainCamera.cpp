@@ -1,5 +1,7 @@
 #include "game/player/camera/MainCamera.h"
 
+#include "game/missions/ui/ProgressionView.h"
+
 #include <algorithm>
 
 #include <glm/common.hpp>
@@ -255,6 +257,8 @@ eng::Routine MainCamera::PanRoutine(MainCamera* self, glm::vec3 _From, glm::vec3
 // ---- Zoom ----
 
 void MainCamera::ToggleZoom(Callback _OnEnded) {
+  // Zooming out offers the mini map; zooming back in takes it away.
+  if (ProgressionView* bar = ProgressionView::Instance()) bar->EnableMiniMapButton(m_ZoomStatus);
   if (m_ZoomStatus) ZoomOut(std::move(_OnEnded));
   else ZoomIn(std::move(_OnEnded));
   onZoomButtonUsed.Emit(m_ZoomStatus);
