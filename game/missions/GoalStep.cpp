@@ -20,6 +20,11 @@ namespace game {
 GoalStep::GoalStep() = default;
 GoalStep::~GoalStep() = default;
 
+const std::string& GoalStep::GetWordingFormat() const {
+  static const std::string none;
+  return none;
+}
+
 GoalView* GoalStep::Panel() const { return GoalView::Instance(); }
 
 bool GoalStep::IsReached() const {

@@ -77,6 +77,13 @@ class GoalStep : public eng::Component {
   virtual eng::Object* GetTarget() const { return nullptr; }
   const std::string& GetShownWording() const { return m_ShownWording; }
 
+  // For the data checker: the mission text as authored, how many "%v" values and "%i" icons the
+  // kind fills in, and the name of a reference field the kind cannot do without that is empty.
+  virtual const std::string& GetWordingFormat() const;
+  virtual int GetWordingValueCount() const { return 0; }
+  virtual int GetWordingIconCount() const { return 0; }
+  virtual std::string GetMissingReference() const { return {}; }
+
   // Camera moves. While the upgrade desk is open the move waits (the last request wins) and plays
   // when the desk closes.
   void PlayPanCamera(eng::Object* _Origin, eng::Object* _Target, float _StartDelay, float _EndDelay, float _Duration,

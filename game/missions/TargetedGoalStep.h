@@ -42,6 +42,7 @@ class TargetedGoalStep : public GoalStep {
   }
 
   eng::Object* GetTarget() const override { return m_Target.Get(); }
+  const std::string& GetWordingFormat() const override { return m_Wording; }
   eng::Object* GetGoalArrow() const { return m_GoalArrow.Get(); }
   // Runs the two legs of the camera move (the first without its delay on a replay).
   void PlayCamera(bool _Replay);

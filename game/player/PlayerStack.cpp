@@ -241,6 +241,7 @@ void PlayerStack::RefreshTopBar(bool _RefreshBagAlert) {
       bar->RegisterMoney(*kind);
       bar->SetMoney(amount);
     } else if (kind == m_RVTicketData) {
+      bar->RegisterRVTicket(*kind);
       bar->SetRVTicket(amount);
     } else {
       bar->RegisterCurrency(*kind);

@@ -19,6 +19,9 @@ class GoalStep_CollectCurrency : public TargetedGoalStep {
   static void BindFields(eng::Fields<GoalStep_CollectCurrency>& f);
 
   void Begin() override;
+  int GetWordingValueCount() const override { return m_DisplayGoalOnly ? 1 : 2; }
+  int GetWordingIconCount() const override { return 1; }
+  std::string GetMissingReference() const override { return !m_CurrencyData ? "m_CurrencyData" : !m_TargetTr ? "m_TargetTr" : ""; }
   void End() override;
   bool CanSkipPanCam() const override { return false; }
 

@@ -23,6 +23,9 @@ class GoalStep_CollectFromAsteroid : public TargetedGoalStep {
   static void BindFields(eng::Fields<GoalStep_CollectFromAsteroid>& f);
 
   void Begin() override;
+  int GetWordingValueCount() const override { return m_DisplayGoalOnly ? 1 : 2; }
+  int GetWordingIconCount() const override { return 1; }
+  std::string GetMissingReference() const override { return !m_CurrencyData ? "m_CurrencyData" : !m_AsteroidSpot ? "m_AsteroidSpot" : ""; }
   void End() override;
   int GetAmountPicked() const { return m_AmountPicked; }
 

@@ -18,6 +18,9 @@ class GoalStep_CollectFromWorkerHouse : public TargetedGoalStep {
   static void BindFields(eng::Fields<GoalStep_CollectFromWorkerHouse>& f);
 
   void Begin() override;
+  int GetWordingValueCount() const override { return 2; }
+  int GetWordingIconCount() const override { return 1; }
+  std::string GetMissingReference() const override { return !m_CurrencyData ? "m_CurrencyData" : !m_WorkerHouse ? "m_WorkerHouse" : ""; }
   void End() override;
   bool CanSkipPanCam() const override { return false; }
   int GetAmountPicked() const { return m_AmountPicked; }

@@ -13,6 +13,9 @@ class GoalStep_CollectUniqueCurrency : public TargetedGoalStep {
   static void BindFields(eng::Fields<GoalStep_CollectUniqueCurrency>& f);
 
   void Begin() override;
+  int GetWordingValueCount() const override { return 2; }
+  int GetWordingIconCount() const override { return 1; }
+  std::string GetMissingReference() const override { return !m_TargetCurrency ? "m_TargetCurrency" : ""; }
   void End() override;
   bool CanSkipPanCam() const override { return false; }
 

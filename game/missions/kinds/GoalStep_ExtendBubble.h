@@ -17,6 +17,9 @@ class GoalStep_ExtendBubble : public TargetedGoalStep {
   static void BindFields(eng::Fields<GoalStep_ExtendBubble>& f);
 
   void Begin() override;
+  int GetWordingValueCount() const override { return 0; }
+  int GetWordingIconCount() const override { return 0; }
+  std::string GetMissingReference() const override { return !m_BubbleSpot ? "m_BubbleSpot" : ""; }
   void End() override;
 
  private:

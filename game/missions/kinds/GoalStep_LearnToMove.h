@@ -15,6 +15,7 @@ class GoalStep_LearnToMove : public GoalStep {
   static void BindFields(eng::Fields<GoalStep_LearnToMove>& f);
 
   void Begin() override;
+  const std::string& GetWordingFormat() const override { return m_WordingFormat; }
   void End() override;
   float GetTravelledDistance() const { return m_Distance; }
 

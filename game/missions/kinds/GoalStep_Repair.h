@@ -15,6 +15,9 @@ class GoalStep_Repair : public TargetedGoalStep {
   static void BindFields(eng::Fields<GoalStep_Repair>& f);
 
   void Begin() override;
+  int GetWordingValueCount() const override { return 0; }
+  int GetWordingIconCount() const override { return 0; }
+  std::string GetMissingReference() const override { return !m_Repairable ? "m_Repairable" : ""; }
   void End() override;
   bool CanSkipPanCam() const override { return false; }
 

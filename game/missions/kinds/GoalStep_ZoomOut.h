@@ -15,6 +15,7 @@ class GoalStep_ZoomOut : public GoalStep {
   static void BindFields(eng::Fields<GoalStep_ZoomOut>& f);
 
   void Begin() override;
+  const std::string& GetWordingFormat() const override { return m_Wording; }
   void End() override;
 
  protected:

@@ -101,6 +101,10 @@ void ProgressionView::SetMoney(int _Value) {
   if (CurrencyLine* line = m_MoneyLine.Get()) line->SetCount(_Value);
 }
 
+void ProgressionView::RegisterRVTicket(const CurrencyData& _Kind) {
+  if (CurrencyLine* line = m_RVTicketsLine.Get()) line->SetIcon(_Kind.m_Icon);
+}
+
 void ProgressionView::SetRVTicket(int _Value) {
   if (CurrencyLine* line = m_RVTicketsLine.Get()) line->SetCount(_Value);
 }

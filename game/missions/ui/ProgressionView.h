@@ -72,6 +72,7 @@ class ProgressionView : public View<ProgressionView> {
   // Counters.
   void RegisterMoney(const CurrencyData& _Kind);
   void SetMoney(int _Value);
+  void RegisterRVTicket(const CurrencyData& _Kind);
   void SetRVTicket(int _Value);
   void RegisterCurrency(const CurrencyData& _Kind);
   bool HasCurrency(const std::string& _Name) const { return m_Currencies.count(_Name) > 0; }
