@@ -138,7 +138,17 @@ void GoalStep::GiveReward() {
   m_RewardGiven = true;
   m_IsWaitingForClaim = false;
   if (GoalReward* reward = m_Reward.Get()) reward->GiveReward();
-  if (GoalView* panel = Panel()) {
+  GoalView* panel = Panel();
+  if (m_EndRaised) {
+    // Ended by the direct route: the panel already belongs to the next mission, which it shows
+    // again once the claim is off.
+    if (panel) {
+      panel->ActivateRewardPanel(false, nullptr);
+      if (panel->IsVisible()) panel->Show();
+    }
+    return;
+  }
+  if (panel) {
     panel->Hide();
     panel->ActivateRewardPanel(false, nullptr);
   }

@@ -1,7 +1,5 @@
 #include "game/player/PlayerStack.h"
 
-#include "game/missions/ui/ProgressionView.h"
-
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -17,6 +15,7 @@
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/framework/FSMManager.h"
+#include "game/missions/ui/ProgressionView.h"
 #include "game/world/level/Level.h"
 #include "game/economy/needs/INeedCurrency.h"
 #include "game/player/BagManager.h"

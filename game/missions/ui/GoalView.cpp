@@ -93,6 +93,9 @@ void GoalView::SetMissionNb(int _Number) {
 
 void GoalView::Show() {
   View<GoalView>::Show();
+  // A mission that ended by the direct route may still wait for its claim while the next one
+  // starts: the claim stays on the panel until it is tapped.
+  if (const GoalStep* waiting = m_RewardStep.Get(); m_IsOnGetRewardState && waiting && waiting->IsWaitingForClaim()) return;
   ShowRef(m_MagnifyingGlassGo, true);
   if (eng::ui::UiRect* check = m_CheckmarkTr.Get()) check->GetObject().SetActive(false);
   ShowRef(m_RewardGO, false);

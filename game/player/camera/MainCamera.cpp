@@ -1,7 +1,5 @@
 #include "game/player/camera/MainCamera.h"
 
-#include "game/missions/ui/ProgressionView.h"
-
 #include <algorithm>
 
 #include <glm/common.hpp>
@@ -13,6 +11,7 @@
 #include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 #include "engine/render/Camera.h"
+#include "game/missions/ui/ProgressionView.h"
 #include "game/player/camera/ICameraFollowed.h"
 #include "game/framework/FSMManager.h"
 #include "game/world/level/Level.h"

@@ -16,6 +16,8 @@
 namespace game {
 namespace {
 
+using testing_support::ManualStep;
+
 class LevelMissionsTest : public testing_support::MissionTest {};
 
 TEST_F(LevelMissionsTest, ASaveWithThreeMissionsReachedResumesAtMissionFour) {
