@@ -51,6 +51,14 @@ SAVE
 shown=$(panel "$work/b.json")
 [[ $shown == "Mission 4 | Zoom out"* ]] || fail "the resumed save shows '$shown'"
 
+# The zoom mission covers the screen but the zoom button: a tap on it there ends the mission.
+echo "10.0 tap 386 902" >"$work/zoom.txt"
+"$outpost" --headless --seconds 12 --data-dir "$work/b" --input "$work/zoom.txt" --dump-scene "$work/b2.json" >"$work/b2.txt" 2>&1 \
+  || fail "zoom run exited $?"
+grep -q "UI: click on 'UI/GoalFilterView/Hole/Button'" "$work/b2.txt" || fail "the tap missed the filter's hole: $(grep 'UI: click' "$work/b2.txt")"
+shown=$(panel "$work/b2.json")
+[[ $shown == "Mission 5 | Pick up the gold nugget 0/1 "* ]] || fail "after zooming out the panel shows '$shown'"
+
 # The classic list starts with the wood mission and pans to the trees; a tap once the move is over
 # replays it.
 cat >"$work/tap.txt" <<'SCRIPT'

@@ -11,7 +11,7 @@ class GoalStep_ZoomOut_GoalFilter : public GoalStep_ZoomOut {
  public:
   glm::vec2 m_ButtonFilteredSize{110, 110};
   glm::vec2 m_TutoArrowPosZoomOutButton{0, -110};
-  float m_TutoArrowRotaZoomOutButton = 90;
+  float m_TutoArrowRotaZoomOutButton = 0;
   glm::vec2 m_TutoArrowSizeZoomOutButton{80, 80};
 
   static void BindFields(eng::Fields<GoalStep_ZoomOut_GoalFilter>& f);
