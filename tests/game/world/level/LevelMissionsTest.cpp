@@ -10,6 +10,8 @@
 #include "engine/data/Template.h"
 #include "game/framework/FSMManager.h"
 #include "game/missions/GoalDependency.h"
+#include "game/missions/GoalUnlockCondition.h"
+#include "game/world/level/ILevelWorker.h"
 #include "game/world/revive/Revivable_Prop.h"
 #include "tests/game/missions/MissionTestSupport.h"
 
@@ -17,6 +19,15 @@ namespace game {
 namespace {
 
 using testing_support::ManualStep;
+
+class FakeWorker : public eng::Component, public ILevelWorker {
+ public:
+  eng::Signal<bool, bool> revived;
+  bool hub = false;
+  eng::Signal<bool, bool>& GetReviveNotification() override { return revived; }
+  const CurrencyData* GetWorkerCurrency() const override { return nullptr; }
+  bool IsHUBWorker() const override { return hub; }
+};
 
 class LevelMissionsTest : public testing_support::MissionTest {};
 
@@ -133,6 +144,49 @@ TEST_F(LevelMissionsTest, ADependencyZoneNamesTheMissionToReach) {
     if (c.message) EXPECT_EQ(zone.GetGoalRequired(), c.required);
     EXPECT_EQ(zoneObject.ActiveSelf(), c.activeAfter);
   }
+}
+
+// The level counts the workers of both families among its children; the goal holds once each one
+// has been revived.
+TEST_F(LevelMissionsTest, TheWorkerGoalHoldsOnceEveryWorkerIsRevived) {
+  Start();
+  eng::Object& planetObject = world.CreateObject("Workers");
+  planetObject.SetActive(false);
+  Level& level = planetObject.AddComponent<Level>();
+  std::vector<FakeWorker*> workers;
+  for (bool hub : {false, true, false}) {
+    FakeWorker& w = Child(planetObject, "Worker").AddComponent<FakeWorker>();
+    w.hub = hub;
+    workers.push_back(&w);
+  }
+  planetObject.SetActive(true);
+  EXPECT_EQ(level.GetWorkerCount(), 3);
+  EXPECT_FALSE(level.IsWorkerGoalValidated());
+  for (FakeWorker* w : workers) w->revived.Emit(true, false);
+  EXPECT_EQ(level.GetWorkerSavedCount(), 3);
+  EXPECT_TRUE(level.IsWorkerGoalValidated());
+}
+
+// A structure left closed by its mission's condition opens once, when that mission starts; once the
+// mission is reached (a later session) it never closes again.
+TEST_F(LevelMissionsTest, AnUnlockConditionOpensItsStructureWhenItsMissionStarts) {
+  Start({"B_PULSING_VFX_MISSIONS_UI=false"});
+  Level& level = MakeLevel(2);
+  eng::Object& bridge = Child(*planet, "Bridge");
+  bridge.SetActive(false);
+  GoalUnlockCondition& condition = bridge.AddComponent<GoalUnlockCondition>();
+  condition.m_Goal.Reset(steps[1]);
+  bridge.SetActive(true);
+  int opened = 0;
+  level.CheckGoals();
+  EXPECT_FALSE(condition.CanUnlock());
+  condition.SetUnlockCallback([&] { ++opened; });
+  steps[0]->Complete();
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(condition.CanUnlock());
+  steps[1]->Complete();
+  EXPECT_TRUE(condition.CanUnlock()) << "a reached mission keeps its structure open";
+  EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
