@@ -65,6 +65,26 @@ TEST_F(GoalStepTest, EachSwitchAndRouteEndsTheMissionAndPaysOnce) {
   }
 }
 
+// The game is left while a reward waits for its claim: the mission is not reached, so the next run
+// starts it again, finds it done and asks for the claim once more; it pays once.
+TEST_F(GoalStepTest, AClaimLeftWaitingAtQuitIsPaidOnceOnTheNextRun) {
+  Start({"B_CLAIM_REWARD_ON_OFF=true", "B_PULSING_VFX_MISSIONS_UI=false"});
+  MakeLevel(2, true).CheckGoals();
+  steps[0]->Complete();
+  ASSERT_TRUE(panel->IsInGetRewardState());
+  SaveManager::Instance()->StoreCachedFiles();
+  Reload();
+  Start({"B_CLAIM_REWARD_ON_OFF=true", "B_PULSING_VFX_MISSIONS_UI=false"});
+  Level& level = MakeLevel(2, true);
+  steps[0]->m_DoneAtBegin = true;
+  level.CheckGoals();
+  EXPECT_TRUE(panel->IsInGetRewardState());
+  panel->OnClick();
+  panel->OnClick();
+  EXPECT_EQ(rewards[0]->m_Paid, 1);
+  EXPECT_EQ(level.GetCurrentGoal(), steps[1]);
+}
+
 // A run of missions that are done as soon as they start is walked without recursion and every one
 // of them is saved and reported.
 TEST_F(GoalStepTest, ARunOfFinishedMissionsEndsOneAfterTheOther) {
