@@ -2,7 +2,10 @@
 // what completes it and what does not, the sell hint of the collection kinds, and a missing target.
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/data/DataLibrary.h"
+#include "engine/core/Transform.h"
 #include "engine/data/Template.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
@@ -12,12 +15,14 @@
 #include "game/economy/zones/CurrencyZone_Pickable.h"
 #include "game/framework/FSMManager.h"
 #include "game/missions/kinds/GoalStep_CollectCurrency.h"
+#include "game/missions/kinds/GoalStep_CollectFromAsteroid.h"
 #include "game/missions/kinds/GoalStep_CollectFromWorkerHouse.h"
 #include "game/missions/kinds/GoalStep_CollectUniqueCurrency.h"
 #include "game/missions/kinds/GoalStep_ExtendBubble.h"
 #include "game/missions/kinds/GoalStep_LearnToMove.h"
 #include "game/missions/kinds/GoalStep_Repair.h"
 #include "game/missions/kinds/GoalStep_ZoomOut.h"
+#include "game/missions/ui/GoalCurrencySpot.h"
 #include "game/missions/ui/ProgressionView.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
@@ -204,6 +209,43 @@ TEST_F(GoalStepKindsTest, GuidanceKindsEndOnTheirControl) {
   camera.onZoomButtonUsed.Emit(false);
   EXPECT_EQ(ended, 2);
   EXPECT_FALSE(ProgressionView::Instance()->m_TutoArrowZoom->ActiveSelf());
+}
+
+// The asteroid falls, its units land on a ring around the spot at even angles, and each pick-up is
+// counted; the asteroid mission follows that count.
+TEST_F(GoalStepKindsTest, TheAsteroidScattersItsUnitsAndTheMissionCountsThem) {
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(GoalCurrencySpot::ScatterAngle(10, i, 4), 10.f + 90.f * i);
+  eng::Object& spotObject = world.CreateObject("Spot", root);
+  spotObject.GetTransform().SetPosition(glm::vec3(80, 0, 80));  // out of the player's reach
+  GoalCurrencySpot& spot = spotObject.AddComponent<GoalCurrencySpot>();
+  spot.m_CurrencyData = wood;
+  spot.m_AsteroidTemplate = data.FindTemplate("zone_asteroid_fall");
+  spot.m_AsteroidDuration = 0;
+  spot.m_CurrencyDuration = 0;
+  spot.m_RadiusRange = {2, 3};
+  spot.m_Count = 4;
+  auto& step = Make<GoalStep_CollectFromAsteroid>("Asteroid");
+  step.m_CurrencyData = wood;
+  step.m_AsteroidSpot.Reset(&spot);
+  step.m_Amount = 3;
+  step.m_Wording = "Collect %v/%v %i";
+  step.m_SkipPanCam = true;
+  step.CheckBegin();
+  Frames(5);
+  ASSERT_EQ(spot.GetCurrencies().size(), 4u);
+  for (const eng::Ref<Currency>& unit : spot.GetCurrencies()) {
+    const float d = glm::distance(unit->GetTransform().Position(), spotObject.GetTransform().Position());
+    EXPECT_GE(d, 2 - 1e-3f);
+    EXPECT_LE(d, 3 + 1e-3f);
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(ended, 0);
+    Currency& unit = *spot.GetCurrencies()[static_cast<std::size_t>(i)];
+    unit.onCollected.Emit(unit);
+  }
+  EXPECT_EQ(spot.GetCollectedCount(), 3);
+  EXPECT_EQ(step.GetAmountPicked(), 3);
+  EXPECT_EQ(ended, 1);
 }
 
 // A kind whose target is missing says so and ends at once rather than stalling the track.
