@@ -62,6 +62,17 @@ TEST_F(LevelMissionsTest, ABadMarkReadsAsUnreached) {
   EXPECT_EQ(level.GetCurrentGoal(), steps[0]);
 }
 
+// An entry that is no mission (its reference did not resolve) is passed over, not waited on.
+TEST_F(LevelMissionsTest, AHoleInTheListIsSkipped) {
+  Start({"B_PULSING_VFX_MISSIONS_UI=false"});
+  Level& level = MakeLevel(2);
+  level.m_GoalSteps.insert(level.m_GoalSteps.begin() + 1, eng::Ref<GoalStep>());
+  level.CheckGoals();
+  steps[0]->Complete();
+  EXPECT_EQ(level.GetCurrentGoal(), steps[1]);
+  EXPECT_EQ(level.GetCurrentGoalIndex(), 2);
+}
+
 TEST_F(LevelMissionsTest, TheMissionCountOfATemplateFollowsTheTutorialSwitch) {
   auto make = [](bool small) {
     auto root = std::make_unique<eng::Json>(nlohmann::json::parse(
