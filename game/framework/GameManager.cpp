@@ -68,7 +68,8 @@ int GameManager::GetGoalStepStartIndex(int _Level) const {
   long long sum = 0;
   for (int i = 0; i <= _Level - 2; ++i) {
     const LevelData* data = m_Levels[static_cast<std::size_t>(i) % m_Levels.size()];
-    if (data && data->m_LevelTemplate && m_GoalStepCounter) sum += m_GoalStepCounter(*data->m_LevelTemplate);
+    if (!data || !data->m_LevelTemplate) continue;
+    sum += m_GoalStepCounter ? m_GoalStepCounter(*data->m_LevelTemplate) : Level::CountGoalSteps(*data->m_LevelTemplate);
   }
   return static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
 }

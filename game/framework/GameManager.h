@@ -33,9 +33,7 @@ class LevelData;
 // sequence (camera scroll, the finished planet lighting up, the spaceship's flight, the closing
 // fade); when a map piece is missing it loads the next planet directly and says so.
 //
-// Still to come with their own components: the level's mission count (the goal-step framework)
-// and music loops. Until then the goal-step count of a level template comes from
-// `m_GoalStepCounter`.
+// Still to come with their own components: music loops.
 class GameManager : public SingletonMB<GameManager> {
  public:
   static constexpr float c_LevelDurationRefreshFrequency = 15.0f;
@@ -64,8 +62,8 @@ class GameManager : public SingletonMB<GameManager> {
   glm::vec2 m_InGameFogRange{30, 80};
   glm::vec2 m_MetaFogRange{30, 80};
 
-  // How many goal steps a level template holds (Level.GetGoalStepCount); set by the goal-step
-  // framework. Without it every template counts 0 steps.
+  // How many goal steps a level template holds; without it the level's own count is used
+  // (Level::CountGoalSteps). Tests set it to number planets without building their data.
   std::function<int(const eng::Template&)> m_GoalStepCounter;
 
   static void BindFields(eng::Fields<GameManager>& f);

@@ -7,12 +7,16 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keys.h"
+#include "game/framework/DVR.h"
 #include "game/framework/DebugView.h"
 #include "game/framework/FSMManager.h"
 #include "game/framework/IView.h"
 #include "game/framework/MainMenuView.h"
 #include "game/framework/SettingsView.h"
+#include "game/missions/ui/ProgressionView.h"
+#include "game/player/input/TutorialJoystickView.h"
 #include "game/save/SaveManager.h"
+#include "game/world/level/Level.h"
 
 namespace game {
 
@@ -52,6 +56,16 @@ std::vector<IView*> UIBinding::GetViews() const {
   return out;
 }
 
+// Shows the joystick tutorial a second into play, once no mission camera move is running.
+eng::Routine UIBinding::TutorialJoystick() {
+  co_await eng::WaitSeconds{1};
+  co_await eng::WaitUntil{[] {
+    const Level* level = Level::Instance();
+    return !level || !level->HasPendingTransition();
+  }};
+  if (TutorialJoystickView* tuto = TutorialJoystickView::Instance()) tuto->Show();
+}
+
 int UIBinding::TopVisibleLayer() const {
   int top = -1;
   for (const eng::Ref<IView>& ref : m_Views)
@@ -78,8 +92,7 @@ bool UIBinding::CanMovePlayerFromUIPos(glm::vec2 _ScreenPos) {
   return false;
 }
 
-// The views of the map of planets, the mission progression, the bonus feedbacks and the joystick
-// tutorial join this table with their components.
+// The views of the map of planets and the bonus feedbacks join this table with their components.
 void UIBinding::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
   if (_OldPhase == GamePhase::MAIN_MENU)
     if (MainMenuView* menu = MainMenuView::Instance()) menu->Hide();
@@ -91,7 +104,18 @@ void UIBinding::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
       if (MainMenuView* menu = MainMenuView::Instance()) menu->Show(m_LevelIndex);
       break;
     case GamePhase::GAME:
+      if (DVR::NEW_TUTO_V31) {
+        StopRoutine(m_TutorialJoystickRoutine);
+        m_TutorialJoystickRoutine = StartRoutine(TutorialJoystick());
+      }
       if (SettingsView* settings = SettingsView::Instance()) settings->Show();
+      if (ProgressionView* bar = ProgressionView::Instance()) bar->Show();
+      break;
+    case GamePhase::WAITING_TO_LAUNCH:
+      if (ProgressionView* bar = ProgressionView::Instance()) bar->EnableRaycaster(false);
+      break;
+    case GamePhase::LAUNCH:
+      if (ProgressionView* bar = ProgressionView::Instance()) bar->Hide();
       break;
     default:
       break;

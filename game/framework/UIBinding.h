@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 #include "game/framework/GamePhase.h"
 #include "game/framework/SingletonMB.h"
 
@@ -47,6 +48,9 @@ class UIBinding : public SingletonMB<UIBinding> {
  private:
   void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
   int TopVisibleLayer() const;
+  eng::Routine TutorialJoystick();
+
+  eng::RoutineHandle m_TutorialJoystickRoutine;
 
   std::vector<eng::Ref<IView>> m_Views;
 };

@@ -36,6 +36,8 @@
 #include "game/world/level/Level.h"
 #include "game/economy/needs/INeedCurrency.h"
 #include "game/player/BagManager.h"
+#include "game/missions/ui/GoalView.h"
+#include "game/missions/ui/ProgressionView.h"
 #include "game/player/PlayerStack.h"
 #include "game/player/PlayerUI.h"
 #include "game/save/SaveManager.h"
@@ -101,6 +103,7 @@ void Player::BindFields(eng::Fields<Player>& f) {
   f("m_TouchGoalAlertCoolDown", &Player::m_TouchGoalAlertCoolDown).Range(0, 3600);
   f("m_MinGrindLevelEffectTemplate", &Player::m_MinGrindLevelEffectTemplate);
   f("m_GoalNotReachEffect", &Player::m_GoalNotReachEffect);
+  f("m_TouchGoalEffect", &Player::m_TouchGoalEffect);
   f("m_SaveWorkerEffect", &Player::m_SaveWorkerEffect);
   f("m_MinSpeedFactor", &Player::m_MinSpeedFactor).Range(0, 1);
   f("m_BubbleRadiusRange", &Player::m_BubbleRadiusRange);
@@ -320,10 +323,18 @@ void Player::RefreshBubble(bool _Force) {
 }
 
 void Player::UpdateTouchGoalAlert(float _Dt) {
-  // The reminder text belongs to the mission panel; until it exists there is nothing to remind of,
-  // and only the countdown runs.
   m_TimeBeforeTouchGoalAlert -= _Dt;
-  if (m_TimeBeforeTouchGoalAlert <= 0) m_TimeBeforeTouchGoalAlert = m_TouchGoalAlertCoolDown;
+  if (m_TimeBeforeTouchGoalAlert > 0) return;
+  m_TimeBeforeTouchGoalAlert = m_TouchGoalAlertCoolDown;
+  const GoalView* panel = GoalView::Instance();
+  if (!panel || !panel->IsVisible()) return;
+  if (panel->IsInGetRewardState()) {
+    const std::string text = c_ClaimRewardText;
+    SpawnText(m_TouchGoalEffect, &text);
+  } else if (panel->CanPlayPanCam()) {
+    const std::string text = c_TapMissionText;
+    SpawnText(m_TouchGoalEffect, &text);
+  }
 }
 
 void Player::DropInactiveTriggers() {
@@ -723,8 +734,10 @@ void Player::ForgetAllTriggers() { m_Triggers.clear(); }
 // ---------------------------------------------------------------------------------------------
 // Control
 
-void Player::SetBlocked(bool _Blocked, bool /*_FromMainCamera*/) {
+void Player::SetBlocked(bool _Blocked, bool _FromMainCamera) {
   m_IsBlocked = _Blocked;
+  if (_FromMainCamera)
+    if (ProgressionView* bar = ProgressionView::Instance()) bar->EnableButtons(!_Blocked);
   if (_Blocked) {
     ZeroVelocity();
     ChangeState(State::IDLE);

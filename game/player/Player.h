@@ -82,10 +82,13 @@ class Player : public SingletonMB<Player>, public IAttack, public IGrinder, publ
   const CurrencyData* m_MoneyData = nullptr;
   eng::Ref<PlayerUI> m_PlayerUI;
   float m_TouchGoalAlertCoolDown = 10;
+  static constexpr const char* c_ClaimRewardText = "Claim your reward to unlock your next mission";
+  static constexpr const char* c_TapMissionText = "Tap on the mission to check where to go";
   const eng::Template* m_MinGrindLevelEffectTemplate = nullptr;
   // Floating texts above the player (templates whose tree holds a Label).
   const eng::Template* m_GoalNotReachEffect = nullptr;
   const eng::Template* m_SaveWorkerEffect = nullptr;
+  const eng::Template* m_TouchGoalEffect = nullptr;
   float m_MinSpeedFactor = 0.5f;
   glm::vec2 m_BubbleRadiusRange{1, 3};  // x at empty oxygen, y at full oxygen
   eng::Ref<eng::Object> m_TutoArrowTr;

@@ -15,6 +15,7 @@
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/framework/FSMManager.h"
+#include "game/missions/ui/ProgressionView.h"
 #include "game/world/level/Level.h"
 #include "game/economy/needs/INeedCurrency.h"
 #include "game/player/BagManager.h"
@@ -228,6 +229,27 @@ void PlayerStack::SetMaxCapacity(int _MaxCapacity) {
   ShowBagCounter(true);
 }
 
+void PlayerStack::RefreshTopBar(bool _RefreshBagAlert) {
+  ProgressionView* bar = ProgressionView::Instance();
+  if (!bar) return;
+  for (std::size_t i = 0; i < m_CurrencyTypes.size(); ++i) {
+    const CurrencyData* kind = m_CurrencyTypes[i];
+    if (!kind) continue;
+    const int amount = m_CurrencyAmount[i];
+    if (kind == m_MoneyData) {
+      bar->RegisterMoney(*kind);
+      bar->SetMoney(amount);
+    } else if (kind == m_RVTicketData) {
+      bar->RegisterRVTicket(*kind);
+      bar->SetRVTicket(amount);
+    } else {
+      bar->RegisterCurrency(*kind);
+      bar->SetCurrency(kind->m_SaveKey, amount);
+    }
+  }
+  if (_RefreshBagAlert) bar->SetBagFullAlert(IsMaxCapacity() && !m_IsInfiniteStacking);
+}
+
 void PlayerStack::SetInfiniteStacking(bool _Enabled, bool _Permanent) {
   if (m_IsInfiniteStackingPermanent) return;
   if (_Enabled && _Permanent) m_IsInfiniteStackingPermanent = true;
@@ -236,6 +258,7 @@ void PlayerStack::SetInfiniteStacking(bool _Enabled, bool _Permanent) {
 }
 
 void PlayerStack::RefreshCounters(bool _RefreshBagCounter) {
+  RefreshTopBar(_RefreshBagCounter);
   if (_RefreshBagCounter) ShowBagCounter(true);
 }
 
@@ -246,6 +269,7 @@ void PlayerStack::RefreshBagCounter() {
 
 void PlayerStack::ShowBagCounter(bool _ShowBar) {
   RefreshBagCounter();
+  if (ProgressionView* bar = ProgressionView::Instance()) bar->SetBagFullAlert(IsMaxCapacity() && !m_IsInfiniteStacking);
   if (!_ShowBar) return;
   if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetBagVisible();
 }

@@ -119,6 +119,8 @@ class PlayerStack : public eng::Component {
   // The bag-full text, at most every c_BagFullEffectDelay seconds, alternating between the two.
   void PlayBagFullEffect();
   int GetBagFullEffectCount() const { return m_EffectCounter; }
+  // The top bar's counters (money, tickets, a line per planet kind) and, with the flag, the bag bar
+  // and the bag-full alert.
   void RefreshCounters(bool _RefreshBagCounter);
   // Writes every carried amount to the save store, then raises onCurrencyChanged.
   void SaveStack();
@@ -138,6 +140,7 @@ class PlayerStack : public eng::Component {
 
  private:
   int IndexOf(const CurrencyData& _Data) const;
+  void RefreshTopBar(bool _RefreshBagAlert);
   void AppendKind(const CurrencyData& _Data);
   // Stores the amount at an index, kept within [0, INT32_MAX].
   void SetAmount(int _Index, std::int64_t _Amount);

@@ -13,21 +13,22 @@ fail() { echo "FAIL: $*"; exit 1; }
 user="$work/user"
 
 # Drawable pixels, origin bottom left, on the 540 x 960 headless screen. The start transition ends
-# at about 3.6 s of game time; the drags come after it. The first drag passes the unit lying 2.5
-# units to the right of the start spot.
+# at about 3.6 s of game time; the drags come after it and after the camera move that shows the
+# second run's mission (the wood mission, once the first run has walked off the move mission). The
+# first drag passes the unit lying 2.5 units to the right of the start spot.
 cat >"$work/drag.txt" <<'EOF'
-6.0 down 270 300
-6.1 move 320 300
-6.2 move 400 300
-6.9 up 400 300
-7.5 down 200 300
-7.6 move 200 350
-7.7 move 200 430
-8.2 up 200 430
+9.0 down 270 300
+9.1 move 320 300
+9.2 move 400 300
+9.9 up 400 300
+10.5 down 200 300
+10.6 move 200 350
+10.7 move 200 430
+11.2 up 200 430
 EOF
 
 run() {  # run NAME: a bounded headless run from the game scene, dumping the scene at its end
-  "$outpost" --headless --scene Game --seconds 10 --data-dir "$user" --input "$work/drag.txt" \
+  "$outpost" --headless --scene Game --seconds 13 --data-dir "$user" --input "$work/drag.txt" \
     --dump-scene "$work/$1.json" >"$work/$1.txt" 2>&1 || fail "the $1 run exited $?: $(cat "$work/$1.txt")"
   grep -qF "[FSMManager] START_TRANSITION -> GAME" "$work/$1.txt" || fail "the $1 run never reached GAME: $(cat "$work/$1.txt")"
 }

@@ -16,7 +16,7 @@ path = sys.argv[1]
 level = json.load(open(path))
 kids = level["children"]
 names = [c.get("name") for c in kids]
-kids[names.index("EastCloseBubble")]["name"] = "WestCloseBubble"
+kids[names.index("SouthCloseBubble")]["name"] = "WestCloseBubble"
 for c in kids:
     if c.get("name") == "CenterBubble":
         for need in c["children"]:

@@ -11,6 +11,7 @@
 #include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 #include "engine/render/Camera.h"
+#include "game/missions/ui/ProgressionView.h"
 #include "game/player/camera/ICameraFollowed.h"
 #include "game/framework/FSMManager.h"
 #include "game/world/level/Level.h"
@@ -255,6 +256,8 @@ eng::Routine MainCamera::PanRoutine(MainCamera* self, glm::vec3 _From, glm::vec3
 // ---- Zoom ----
 
 void MainCamera::ToggleZoom(Callback _OnEnded) {
+  // Zooming out offers the mini map; zooming back in takes it away.
+  if (ProgressionView* bar = ProgressionView::Instance()) bar->EnableMiniMapButton(m_ZoomStatus);
   if (m_ZoomStatus) ZoomOut(std::move(_OnEnded));
   else ZoomIn(std::move(_OnEnded));
   onZoomButtonUsed.Emit(m_ZoomStatus);

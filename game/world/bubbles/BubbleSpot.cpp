@@ -16,6 +16,7 @@
 #include "engine/device/Device.h"
 #include "engine/fx/ParticleSystem.h"
 #include "game/world/bubbles/BubbleSpotTimer.h"
+#include "game/missions/ui/ProgressionView.h"
 #include "game/world/bubbles/BubbleSpotUnlockCondition.h"
 #include "game/world/bubbles/Circle.h"
 #include "game/player/camera/MainCamera.h"
@@ -437,6 +438,7 @@ eng::Routine BubbleSpot::GrowRoutine(BubbleSpot* self, glm::vec3 _FromCenter, gl
                                      float _ToRadius) {
   MainCamera* camera = self->m_MainCamera.Get();
   const bool wasZoomedIn = camera && camera->GetZoomStatus();
+  if (ProgressionView* bar = ProgressionView::Instance()) bar->EnableButtons(false);
   if (wasZoomedIn) camera->ZoomOut();
   co_await eng::WaitSeconds{c_ZoomOutWait};
 
@@ -468,7 +470,18 @@ eng::Routine BubbleSpot::GrowRoutine(BubbleSpot* self, glm::vec3 _FromCenter, gl
     circle->GetTransform().SetPosition(_ToCenter);
     circle->Refresh(_ToRadius);
   }
-  if (wasZoomedIn && self->m_MainCamera) self->m_MainCamera->ZoomIn();
+  if (wasZoomedIn && self->m_MainCamera) {
+    eng::Ref<BubbleSpot> spot(self);
+    self->m_MainCamera->ZoomIn([spot] {
+      if (BubbleSpot* s = spot.Get()) s->OnZoomDone();
+    });
+  } else {
+    self->OnZoomDone();
+  }
+}
+
+void BubbleSpot::OnZoomDone() {
+  if (ProgressionView* bar = ProgressionView::Instance()) bar->EnableButtons(true);
 }
 
 // ---------------------------------------------------------------------------------------------

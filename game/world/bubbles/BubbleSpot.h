@@ -99,6 +99,8 @@ class BubbleSpot : public Revivable, public IRevivedBubble {
   void LevelUp();
   void OnCurrencyValidated();
   void OnInflateButton();
+  // The camera is back after a growth: the top bar's buttons work again.
+  void OnZoomDone();
 
   // "HH:MM:SS" of a span (whole days are not shown; negative spans show as zero).
   static std::string FormatRemainingTime(eng::device::TimeSpan _Remaining);

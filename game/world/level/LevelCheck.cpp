@@ -9,6 +9,7 @@
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/grinding/GrindCurrency.h"
+#include "game/missions/GoalStep.h"
 #include "game/world/level/Level.h"
 #include "game/economy/needs/NeedCurrency.h"
 
@@ -35,6 +36,7 @@ class Checker {
     CheckBubbleSpots();
     CheckPlacedUnits();
     CheckResources();
+    CheckMissions(*level);
     return m_Sound;
   }
 
@@ -87,6 +89,39 @@ class Checker {
   void CheckResources() {
     for (const GrindCurrency* resource : m_Level.GetComponentsInChildren<GrindCurrency>(true))
       CheckKind(resource->GetObject(), resource->m_CurrencyData, "the resource's kind");
+  }
+
+  static int Occurrences(const std::string& _Text, const std::string& _Pattern) {
+    int n = 0;
+    for (std::size_t at = _Text.find(_Pattern); at != std::string::npos; at = _Text.find(_Pattern, at + _Pattern.size())) ++n;
+    return n;
+  }
+
+  void CheckMissionList(const std::vector<eng::Ref<GoalStep>>& _List, const std::string& _Field) {
+    for (std::size_t i = 0; i < _List.size(); ++i)
+      if (!_List[i]) Problem(m_Level, "Level." + _Field + "[" + std::to_string(i) + "] is no goal step");
+  }
+
+  void CheckMissions(const Level& _Level) {
+    CheckMissionList(_Level.m_GoalSteps, "m_GoalSteps");
+    CheckMissionList(_Level.m_SmallBubbleTuto, "m_SmallBubbleTuto");
+    if (_Level.m_HasSmallBubbleTuto && _Level.m_SmallBubbleTuto.empty())
+      Problem(m_Level, "Level.m_HasSmallBubbleTuto is set but Level.m_SmallBubbleTuto is empty");
+    std::map<std::string, int> names;
+    for (const GoalStep* step : m_Level.GetComponentsInChildren<GoalStep>(true)) {
+      const eng::Object& object = step->GetObject();
+      if (++names[object.Name()] == 2)
+        Problem(object, "mission name '" + object.Name() + "' is used twice; missions save as reached under their name");
+      if (const std::string missing = step->GetMissingReference(); !missing.empty())
+        Problem(object, missing + " is empty: the mission would end at once");
+      const std::string& text = step->GetWordingFormat();
+      if (const int values = Occurrences(text, "%v"); values > step->GetWordingValueCount())
+        Problem(object, "the text holds " + std::to_string(values) + " \"%v\" but this kind fills in " +
+                            std::to_string(step->GetWordingValueCount()));
+      if (const int icons = Occurrences(text, "%i"); icons > step->GetWordingIconCount())
+        Problem(object, "the text holds " + std::to_string(icons) + " \"%i\" but this kind fills in " +
+                            std::to_string(step->GetWordingIconCount()));
+    }
   }
 
   const eng::Object& m_Level;

@@ -12,7 +12,8 @@ namespace game {
 // field by field: names that feed save keys used twice (bubble spots, the needs under one spot,
 // placed units under one parent), references a level needs left empty (the start spot, the kinds
 // of needs and resources), and needs that ask for a kind the planet does not offer, which could
-// never be paid. Each problem is reported against `_File` with the object's path.
+// never be paid, and the missions: lists without holes, unique step names, required references set,
+// no placeholder the kind leaves unfilled. Each problem is reported against `_File` with the object's path.
 class LevelCheck {
  public:
   // True when the level is sound.
