@@ -48,7 +48,9 @@ TEST_F(GoalStepTest, EachSwitchAndRouteEndsTheMissionAndPaysOnce) {
     Frames(4);
     EXPECT_EQ(steps[1]->IsStarted(), !(validation && waitsForClaim));
     EXPECT_EQ(panel->IsInGetRewardState(), waitsForClaim);
-    if (c.hasReward) EXPECT_EQ(rewards[0]->m_Paid, paysAtAll && !c.claim ? 1 : 0);
+    if (c.hasReward) {
+      EXPECT_EQ(rewards[0]->m_Paid, paysAtAll && !c.claim ? 1 : 0);
+    }
 
     // Stray taps: the claim pays the step that earned it, once; the next step keeps its own.
     panel->OnClick();

@@ -152,7 +152,9 @@ TEST_F(LevelMissionsTest, ADependencyZoneNamesTheMissionToReach) {
     for (int i = 0; i < c.current; ++i) steps[static_cast<std::size_t>(i)]->Complete();
     ASSERT_EQ(level.GetCurrentGoalIndex(), c.current);
     EXPECT_EQ(zone.NeedToDisplayMessage(), c.message);
-    if (c.message) EXPECT_EQ(zone.GetGoalRequired(), c.required);
+    if (c.message) {
+      EXPECT_EQ(zone.GetGoalRequired(), c.required);
+    }
     EXPECT_EQ(zoneObject.ActiveSelf(), c.activeAfter);
   }
 }
