@@ -46,6 +46,8 @@ ParseResult ParseRunOptions(int argc, char** argv) {
   app.add_option("--dump-scene", o.dumpScene, "Write every object and field as JSON at the end of the run");
   app.add_option("--input", o.inputScript, "Play the timed pointer events of this script (see the README)")
       ->check(CLI::ExistingFile);
+  app.add_option("--feedback-log", o.feedbackLog,
+                 "Write every sound heard and vibration felt (key, volume, loop; strength; game time) as JSON lines");
   app.add_option("--remote", o.remoteOverrides, "Override a remote tuning value (KEY=VALUE; may repeat)")
       ->allow_extra_args(false);
   try {

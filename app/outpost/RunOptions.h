@@ -24,6 +24,7 @@ struct RunOptions {
   std::string dumpScene;
   std::vector<std::string> remoteOverrides;  // KEY=VALUE
   std::string inputScript;                   // timed pointer events to play (README: input scripts)
+  std::string feedbackLog;                   // the heard-and-felt log (JSON lines); empty: none
 
   // Frames a headless run lasts: --frames, or --seconds at the fixed frame time; -1 for no end.
   int HeadlessFrames(float frameTime) const;

@@ -33,9 +33,11 @@ class LevelData;
 // sequence (camera scroll, the finished planet lighting up, the spaceship's flight, the closing
 // fade); when a map piece is missing it loads the next planet directly and says so.
 //
-// Still to come with their own components: the level's mission count (the goal-step framework)
-// and music loops. Until then the goal-step count of a level template comes from
-// `m_GoalStepCounter`.
+// It starts the planet's music loop when the planet is loaded, and creates the notifications
+// manager once per run.
+//
+// Still to come with its own component: the level's mission count (the goal-step framework).
+// Until then the goal-step count of a level template comes from `m_GoalStepCounter`.
 class GameManager : public SingletonMB<GameManager> {
  public:
   static constexpr float c_LevelDurationRefreshFrequency = 15.0f;
@@ -102,6 +104,7 @@ class GameManager : public SingletonMB<GameManager> {
 
  private:
   void SaveLevelDuration();
+  void CreateNotificationsManager();
   void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
   void ShowMainMenu();
   void StartLevelLoad();

@@ -11,6 +11,7 @@
 #include "game/framework/IView.h"
 #include "game/framework/MainMenuView.h"
 #include "game/framework/SettingsView.h"
+#include "game/framework/feedback/effects/BonusFeedbacksView.h"
 #include "game/save/SaveManager.h"
 
 namespace game {
@@ -66,8 +67,8 @@ bool UIBinding::CanMovePlayerFromUIPos(glm::vec2 _ScreenPos) {
   return false;
 }
 
-// The views of the map of planets, the mission progression, the bonus feedbacks and the joystick
-// tutorial join this table with their components.
+// The views of the map of planets, the mission progression and the joystick tutorial join this
+// table with their components.
 void UIBinding::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
   if (_OldPhase == GamePhase::MAIN_MENU)
     if (MainMenuView* menu = MainMenuView::Instance()) menu->Hide();
@@ -80,6 +81,7 @@ void UIBinding::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
       break;
     case GamePhase::GAME:
       if (SettingsView* settings = SettingsView::Instance()) settings->Show();
+      if (BonusFeedbacksView* feedbacks = BonusFeedbacksView::Instance()) feedbacks->Show();
       break;
     default:
       break;
