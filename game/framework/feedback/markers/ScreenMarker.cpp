@@ -29,6 +29,7 @@ void ScreenMarker::OnCreate() {
 
 void ScreenMarker::Init(const glm::vec3& _Position) {
   m_TargetPos = _Position;
+  m_FadeTarget = 0;
   if (eng::ui::Fader* group = m_CanvasGroup.Get()) group->m_Alpha = 0;
 }
 
@@ -58,7 +59,15 @@ void ScreenMarker::Hide(float _Duration) {
   Fade(0, _Duration);
 }
 
+// The manager hides the marker's object while its target is on screen, which stops a fade half
+// way; the fade takes up again from where it stopped when the object shows again.
+void ScreenMarker::OnActivate() {
+  if (!m_LerpAlphaRoutine.IsRunning() && Alpha() != m_FadeTarget) Fade(m_FadeTarget, m_FadeDuration);
+}
+
 void ScreenMarker::Fade(float _Target, float _Duration) {
+  m_FadeTarget = _Target;
+  m_FadeDuration = _Duration;
   StopRoutine(m_LerpAlphaRoutine);
   m_LerpAlphaRoutine = StartRoutine(LerpAlpha(this, _Target, _Duration));
 }

@@ -46,6 +46,7 @@ class ScreenMarker : public eng::Component {
 
  protected:
   void OnCreate() override;
+  void OnActivate() override;
 
  private:
   void Fade(float _Target, float _Duration);
@@ -53,6 +54,8 @@ class ScreenMarker : public eng::Component {
 
   bool m_IsActive = false;
   eng::RoutineHandle m_LerpAlphaRoutine;
+  float m_FadeTarget = 0;
+  float m_FadeDuration = 0;
   glm::vec3 m_TargetPos{0};
 };
 
