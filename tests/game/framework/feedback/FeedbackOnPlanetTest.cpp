@@ -17,6 +17,9 @@
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/currency/CurrencyLine.h"
 #include "game/framework/FSMManager.h"
+#include "game/framework/SettingsView.h"
+#include "game/framework/feedback/haptics/HapticManager.h"
+#include "engine/ui/Button.h"
 #include "game/framework/feedback/effects/BonusFeedbacksView.h"
 #include "game/framework/feedback/effects/TextEffect.h"
 #include "game/framework/feedback/markers/ScreenMarker.h"
@@ -146,6 +149,34 @@ TEST_F(FeedbackOnPlanetTest, ADeathInTheFogIsHeardAndFelt) {
   EXPECT_EQ(Started("Die"), 1);
   ASSERT_FALSE(host.Vibrations().empty());
   EXPECT_EQ(host.Vibrations().back(), eng::device::HapticImpact::Heavy);
+}
+
+TEST_F(FeedbackOnPlanetTest, TheSettingsSwitchesMuteAndResumeTheSoundAndStopTheVibrations) {
+  SettingsView* settings = SettingsView::Instance();
+  ASSERT_NE(settings, nullptr);
+  const auto music = sounds->Events().front().voice;
+  ASSERT_EQ(*sounds->ClipOf(music), "MainLoop_1");
+  const float heard = sounds->VolumeOf(music);
+  EXPECT_GT(heard, 0.f);
+  Frames(30);                           // the view has faded in
+  settings->m_SettingsButton->Click();  // opens the menu
+  settings->m_SoundButton->Click();
+  EXPECT_FLOAT_EQ(sounds->VolumeOf(music), 0.f) << "muted, still playing";
+  settings->m_SoundButton->Click();
+  EXPECT_FLOAT_EQ(sounds->VolumeOf(music), heard) << "the same loop goes on";
+
+  auto& host = static_cast<eng::device::RecordingDeviceHost&>(device.Host());
+  settings->m_VibrationButton->Click();
+  EXPECT_FALSE(HapticManager::Instance()->GetCanPlayHaptic());
+  const std::size_t before = host.Vibrations().size();
+  stack->GiveCurrency(*wood, 3);
+  player->GrindHit();
+  Frames(30);
+  EXPECT_EQ(host.Vibrations().size(), before);
+  settings->m_VibrationButton->Click();
+  player->GrindHit();
+  Frames(30);
+  EXPECT_EQ(host.Vibrations().size(), before + 1);
 }
 
 TEST_F(FeedbackOnPlanetTest, PictureOfARewardRowTheBagFullTextAndTheShipMarker) {
