@@ -27,6 +27,8 @@ void Track(const std::string& _Line) { eng::Log::Message("[Tracking] " + _Line);
 void TrackerManager::OnCreate() {
   Stack();
   m_SaveManager.Reset(SaveManager::Instance());
+  // The planet is read again at every LOADING; a scene made without the phases (tools) has it too.
+  if (SaveManager* save = m_SaveManager.Get()) m_LevelIndex = save->GetLevel();
   FSMManager::onGamePhaseChanged.Connect(*this, [this](GamePhase o, GamePhase n) { OnGamePhaseChanged(o, n); });
 }
 

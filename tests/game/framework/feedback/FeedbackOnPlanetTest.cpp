@@ -25,6 +25,7 @@
 #include "game/framework/feedback/markers/ScreenMarker.h"
 #include "game/framework/feedback/markers/ScreenMarkersManager.h"
 #include "game/player/BagManager.h"
+#include "game/player/camera/MainCamera.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
 #include "tests/game/framework/GameTestSupport.h"
@@ -124,6 +125,33 @@ TEST_F(FeedbackOnPlanetTest, TheBagFullTextRisesAboveTheAstronautAndLeaves) {
   EXPECT_GT(text->GetTransform().Position().y, y0 + 0.5f);
   Frames(60);
   EXPECT_FALSE(text) << "gone after its duration";
+}
+
+TEST_F(FeedbackOnPlanetTest, ATextPlayedZoomedOutIsDrawnLargerAndFollowsTheZoom) {
+  MainCamera* camera = MainCamera::Instance();
+  ASSERT_NE(camera, nullptr);
+  // The scale a text reaches half way through its life.
+  auto halfWayScale = [&] {
+    stack->PlayBagFullEffect();
+    eng::Ref<TextEffect> text(Texts().back());
+    Frames(40);
+    return text ? text->GetTransform().LocalScale().x : 0.f;
+  };
+  const float near = halfWayScale();
+  Frames(120);
+  camera->PlayZoom(0.01f, 2.f);
+  Frames(5);
+  ASSERT_FLOAT_EQ(camera->GetZoomFactor(), 2.f);
+  EXPECT_NEAR(halfWayScale() / near, 2.f, 0.02f);
+
+  stack->PlayBagFullEffect();
+  eng::Ref<TextEffect> text(Texts().back());
+  Frames(20);
+  const float before = text->GetTransform().LocalScale().x;
+  camera->PlayZoom(0.01f, 1.f);  // zoomed back in during its life: it shrinks with the zoom
+  Frames(5);
+  ASSERT_TRUE(text);
+  EXPECT_NEAR(text->GetTransform().LocalScale().x / before, 0.5f, 0.05f);
 }
 
 TEST_F(FeedbackOnPlanetTest, AMarkerAtTheScreensEdgePointsToTheSpaceship) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/data/DataLibrary.h"
 #include "engine/data/Template.h"
 #include "engine/ui/Label.h"
@@ -240,6 +241,21 @@ TEST_F(WidgetEffectsTest, ATextEffectRisesFadesAndLeavesTheFrameAfterItsEnd) {
     }
     EXPECT_NEAR(frames, c.framesToLeave, 1);
   }
+}
+
+TEST_F(WidgetEffectsTest, ATextEffectWithoutALabelIsReportedAndStillLeaves) {
+  eng::LogCapture log;
+  eng::DataErrors errors;
+  const eng::Template* bare = data.AddTemplate(
+      "text_without_label", R"({"name": "Bare", "components": [{"type": "TextEffect", "m_Duration": 0.2}]})", errors);
+  ASSERT_NE(bare, nullptr) << errors.ToString();
+  eng::Object* object = world.Instantiate(*bare, static_cast<eng::Object*>(nullptr));
+  ASSERT_NE(object, nullptr);
+  EXPECT_TRUE(log.Contains("TextEffect Bare: m_Text is not set", eng::LogLevel::Error));
+  eng::Ref<eng::Object> ref(object);
+  object->GetComponent<TextEffect>()->Play("Hello");
+  Frames(20);
+  EXPECT_FALSE(ref);
 }
 
 TEST_F(WidgetEffectsTest, SelfDestroyRemovesItsObjectAfterItsDelay) {
