@@ -156,6 +156,8 @@ void ScreenMarkersManager::PlaceMarker(ScreenMarker& _Marker) {
 }
 
 void ScreenMarkersManager::OnLateTick() {
+  // A resized window moves the margins with it.
+  if (glm::vec2(eng::RenderSettings::Of(GetWorld()).ScreenSize()) != m_ScreenSize) Init();
   for (const eng::Ref<ScreenMarker>& slot : m_Markers)
     if (ScreenMarker* marker = slot.Get()) PlaceMarker(*marker);
 }

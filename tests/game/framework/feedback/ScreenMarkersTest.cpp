@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/DataLibrary.h"
 #include "engine/data/Template.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -138,6 +139,17 @@ TEST_F(WidgetEffectsTest, PlacementMirrorsPointsBehindAndClampsToTheMargins) {
   // A point exactly at the centre has no direction: the arrow keeps its resting angle.
   EXPECT_TRUE(ScreenMarkersManager::ComputePlacement({270, 480}, false, glm::vec4(0, 0, 10, 10), screen, p, d));
   EXPECT_EQ(d, 0.f);
+}
+
+TEST_F(WidgetEffectsTest, TheMarginsFollowTheScreenWhenTheWindowIsResized) {
+  ScreenMarkersManager& manager = Markers();
+  manager.m_Margins = {{MarginSide::TOP, MarginType::RATIO_HEIGHT_BASED, 0.1f}};
+  eng::RenderSettings::Of(world).SetScreenSize({540, 960});
+  Frame();
+  EXPECT_EQ(manager.GetMarginRect(), glm::vec4(0, 0, 540, 864));
+  eng::RenderSettings::Of(world).SetScreenSize({1080, 1920});
+  Frame();
+  EXPECT_EQ(manager.GetMarginRect(), glm::vec4(0, 0, 1080, 1728));
 }
 
 TEST_F(WidgetEffectsTest, RatioMarginsCountAtMostOneScreen) {
