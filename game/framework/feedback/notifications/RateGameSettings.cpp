@@ -8,7 +8,6 @@ ENG_RECORD(RateGameSettings);
 
 void RateGameSettings::BindFields(eng::Fields<RateGameSettings>& f) {
   f("m_StoreId", &RateGameSettings::m_StoreId);
-  f("m_MinCustomEvents", &RateGameSettings::m_MinCustomEvents).Range(0, 1e6);
 }
 
 }  // namespace game

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "engine/core/Ref.h"
 #include "game/framework/SingletonMB.h"
 
@@ -20,9 +18,6 @@ class RatePopUpView;
 // they are missing.
 class RateManager : public SingletonMB<RateManager> {
  public:
-  std::function<void()> PopupClosed;
-  std::function<void(bool)> PopupClosedWithParams;
-
   static void BindFields(eng::Fields<RateManager>&) {}
 
   void IncreaseCustomEvents();
