@@ -53,6 +53,8 @@ ParseResult ParseRunOptions(int argc, char** argv) {
   app.add_option("--report", o.report, "With --autoplay: write the run report (JSON lines) to this file")->needs(autoplay);
   app.add_option("--record", o.record, "Write the session's pointer events to this file as an input script (see --input)");
   // --- end of autoplay and recording ---
+  app.add_option("--feedback-log", o.feedbackLog,
+                 "Write every sound heard and vibration felt (key, volume, loop; strength; game time) as JSON lines");
   app.add_option("--remote", o.remoteOverrides, "Override a remote tuning value (KEY=VALUE; may repeat)")
       ->allow_extra_args(false);
   try {

@@ -24,6 +24,7 @@ struct RunOptions {
   std::string dumpScene;
   std::vector<std::string> remoteOverrides;  // KEY=VALUE
   std::string inputScript;                   // timed pointer events to play (README: input scripts)
+  std::string feedbackLog;                   // the heard-and-felt log (JSON lines); empty: none
 
   // --- Autoplay and recording (README: autoplay) ---
   bool autoplay = false;   // the agent plays through the pointer

@@ -12,18 +12,21 @@
 #include "autoplay/Autoplay.h"
 #include "autoplay/view/GameScreenView.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/DataLibrary.h"
 #include "engine/data/SceneWriter.h"
 #include "engine/device/Device.h"
 #include "engine/device/NotificationPump.h"
+#include "engine/device/SdlDeviceHost.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/framework/SceneWorld.h"
+#include "game/framework/feedback/FeedbackJournal.h"
 #include "game/services/Services.h"
 
 namespace {
@@ -100,7 +103,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  eng::device::Device device({.dataDir = options.dataDir, .appVersion = OUTPOST_VERSION});
+  std::shared_ptr<eng::device::DeviceHost> host;
+  if (!options.headless && !options.offscreen) host = std::make_shared<eng::device::SdlDeviceHost>();
+  eng::device::Device device({.dataDir = options.dataDir, .host = host, .appVersion = OUTPOST_VERSION});
   eng::device::Device::Scope deviceScope(device);
 
   eng::World world(options.seed);
@@ -133,12 +138,20 @@ int main(int argc, char** argv) {
   }
   eng::ui::UiSystem::Of(world);
   world.AddSystem<eng::device::NotificationPump>();
-  // Headless runs make no sound: the audio system records what would have played.
-  auto& audio = world.AddSystem<eng::audio::AudioSystem>(world);
+  // A window plays on the sound card and vibrates or opens pages through SDL; headless and off
+  // screen runs record what would have been heard and felt.
+  const bool windowed = !options.headless && !options.offscreen;
+  auto& audio = world.AddSystem<eng::audio::AudioSystem>(
+      world, windowed ? eng::audio::AudioSystem::OpenDeviceOutput() : std::make_unique<eng::audio::RecordingAudioOutput>());
+  if (!options.feedbackLog.empty() && !game::FeedbackJournal::Open(options.feedbackLog)) {
+    std::cerr << "outpost: cannot write the feedback log " << options.feedbackLog << "\n";
+    return 1;
+  }
   game::services::LocalServicesOptions serviceOptions;
   serviceOptions.dataDir = options.dataDir;
   serviceOptions.remoteOverrides = options.remoteOverrides;
   serviceOptions.storeCatalogue = std::filesystem::path(options.contentDir) / "store" / "catalogue.json";
+  serviceOptions.publisherValues = std::filesystem::path(options.contentDir) / "remote" / "publisher_values.json";
   auto services = game::services::Services::CreateLocal(world, serviceOptions);
   game::services::Services::Scope servicesScope(*services);
   if (!world.LoadScene(options.scene)) {
@@ -182,6 +195,7 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(world.GetTime().FrameCount()), world.GetTime().Now(), world.ObjectCount(),
               world.ComponentCount());
   world.Shutdown();
+  game::FeedbackJournal::Close();
   if (status != 0) return status;
   return dumped ? 0 : 1;
 }

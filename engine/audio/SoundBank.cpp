@@ -104,6 +104,15 @@ SoundClip BubbleInflate(int rate) {
   return Make("BubbleInflate", rate, s, 0.5f, false);
 }
 
+SoundClip Die(int rate) {
+  // A short falling "wah-wah" over a soft thump: the astronaut ran out of oxygen.
+  Synth s(rate, 0.7, false);
+  s.Sweep(0, 0.32, 392, 330, 0.8, 0.01, 0.2, kSoft);
+  s.Sweep(0.3, 0.4, 311, 196, 0.9, 0.01, 0.25, kSoft);
+  s.Noise(0, 0.12, 0.3, 0.002, 0.05, 900, 200);
+  return Make("Die", rate, s, 0.5f, false);
+}
+
 SoundClip HitWood(int rate) {
   Synth s(rate, 0.22, false);
   s.Sweep(0, 0.2, 230, 150, 1, 0.001, 0.04, {{1, 1}, {2.3, 0.3}});
@@ -160,6 +169,7 @@ SoundBank SoundBank::Synthesise(int sampleRate) {
   bank.Add(PlayerUpgrade(sampleRate));
   bank.Add(LevelUpgrade(sampleRate));
   bank.Add(BubbleInflate(sampleRate));
+  bank.Add(Die(sampleRate));
   bank.Add(HitWood(sampleRate));
   bank.Add(HitStone(sampleRate));
   bank.Add(HitMetal(sampleRate));

@@ -15,6 +15,8 @@
 #include "game/framework/FSMManager.h"
 #include "game/framework/LevelData.h"
 #include "game/framework/MainMenuView.h"
+#include "game/framework/feedback/notifications/NotificationsManager.h"
+#include "game/framework/feedback/sound/SoundManager.h"
 #include "game/world/bubbles/CircleManager.h"
 #include "game/player/camera/MainCamera.h"
 #include "game/world/level/Level.h"
@@ -49,6 +51,22 @@ void GameManager::OnCreate() {
   if (m_Levels.empty()) eng::Log::Error("[GameManager] m_Levels is empty: no planet can be loaded");
   if (m_FakePlanetNames.empty()) eng::Log::Error("[GameManager] m_FakePlanetNames is empty: planets have no names");
   FSMManager::onGamePhaseChanged.Connect(*this, [this](GamePhase o, GamePhase n) { OnGamePhaseChanged(o, n); });
+  CreateNotificationsManager();
+}
+
+// The reminders outlive the scene: the first game scene of a run creates them, later ones find them.
+void GameManager::CreateNotificationsManager() {
+  if (NotificationsManager::Instance()) return;
+  if (!m_NotificationsManagerTemplate) {
+    eng::Log::Warning("[GameManager] m_NotificationsManagerTemplate is empty: no return reminders are scheduled");
+    return;
+  }
+  eng::Object* object = GetWorld().Instantiate(*m_NotificationsManagerTemplate, nullptr);
+  if (object && !object->GetComponent<NotificationsManager>()) {
+    eng::Log::Error("[GameManager] The template '" + m_NotificationsManagerTemplate->Id() +
+                    "' has no NotificationsManager; no return reminders are scheduled");
+    GetWorld().Destroy(*object);
+  }
 }
 
 std::string GameManager::GetPlanetName(int _LevelIndex) const {
@@ -172,6 +190,7 @@ void GameManager::LoadCurrentLevel() {
     }
     save->SetLevelName(instance->Name());
   }
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusicLoop(GetMusicLoopName(level));
   m_PopUpDisplayed = save->HasRatingPopupAlreadyBeenSeen();
   m_LevelDuration = save->GetGameplayDuration();
   SetFog(m_InGameFogRange);

@@ -33,7 +33,8 @@ class LevelData;
 // sequence (camera scroll, the finished planet lighting up, the spaceship's flight, the closing
 // fade); when a map piece is missing it loads the next planet directly and says so.
 //
-// Still to come with their own components: music loops.
+// It starts the planet's music loop when the planet is loaded, and creates the notifications
+// manager once per run.
 class GameManager : public SingletonMB<GameManager> {
  public:
   static constexpr float c_LevelDurationRefreshFrequency = 15.0f;
@@ -100,6 +101,7 @@ class GameManager : public SingletonMB<GameManager> {
 
  private:
   void SaveLevelDuration();
+  void CreateNotificationsManager();
   void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
   void ShowMainMenu();
   void StartLevelLoad();

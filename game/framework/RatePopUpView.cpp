@@ -1,10 +1,10 @@
 #include "game/framework/RatePopUpView.h"
 
 #include "engine/data/Fields.h"
-#include "engine/device/Device.h"
-#include "engine/device/RatingPrompt.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/framework/GameManager.h"
+#include "game/framework/feedback/notifications/RateManager.h"
 
 namespace game {
 
@@ -12,7 +12,6 @@ ENG_COMPONENT(RatePopUpView);
 
 void RatePopUpView::BindFields(eng::Fields<RatePopUpView>& f) {
   View<RatePopUpView>::BindFields(f);
-  f("m_StoreId", &RatePopUpView::m_StoreId);
   f("m_SendButton", &RatePopUpView::m_SendButton);
   f("m_NotNowButton", &RatePopUpView::m_NotNowButton);
 }
@@ -25,7 +24,8 @@ void RatePopUpView::OnCreate() {
 }
 
 void RatePopUpView::SendButtonClick() {
-  eng::device::Device::Current().Rating().OpenStorePage(m_StoreId);
+  if (RateManager* rate = RateManager::Instance()) rate->OpenUrl();
+  else eng::Log::Warning("[RatePopUpView] The scene has no RateManager; the store page is not opened");
   Hide();
 }
 

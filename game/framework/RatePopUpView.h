@@ -11,11 +11,10 @@ class Button;
 namespace game {
 
 // The rating request: shown once per save when the play time reaches the game manager's delay.
-// "Rate" opens the game's store page and closes; "Not now" closes.
+// "Rate" opens the game's store page (through the rating manager, which knows the store
+// identifier) and closes; "Not now" closes.
 class RatePopUpView : public View<RatePopUpView> {
  public:
-  // The store identifier of the game, for its store page.
-  std::string m_StoreId;
   eng::Ref<eng::ui::Button> m_SendButton;
   eng::Ref<eng::ui::Button> m_NotNowButton;
 

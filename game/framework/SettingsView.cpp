@@ -4,6 +4,7 @@
 #include "engine/data/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
+#include "game/framework/feedback/haptics/HapticManager.h"
 #include "game/save/SaveManager.h"
 
 namespace game {
@@ -67,9 +68,12 @@ void SettingsView::PressSettingsButton() {
   else OnSettingsButton();
 }
 
-// The haptics manager follows the stored setting when it comes with its component.
+// The sound manager hears the sound setting from the save store; the haptics manager is told here.
 void SettingsView::OnVibrationButton() {
-  if (SaveManager* save = m_SaveManager.Get()) save->SetVibrationEnabled(!save->IsVibrationEnabled());
+  SaveManager* save = m_SaveManager.Get();
+  if (!save) return;
+  save->SetVibrationEnabled(!save->IsVibrationEnabled());
+  if (HapticManager* haptics = HapticManager::Instance()) haptics->CanPlayHaptic(save->IsVibrationEnabled());
   RefreshPictures();
 }
 

@@ -15,6 +15,7 @@
 #include "game/framework/SettingsView.h"
 #include "game/missions/ui/ProgressionView.h"
 #include "game/player/input/TutorialJoystickView.h"
+#include "game/framework/feedback/effects/BonusFeedbacksView.h"
 #include "game/save/SaveManager.h"
 #include "game/world/level/Level.h"
 
@@ -92,7 +93,7 @@ bool UIBinding::CanMovePlayerFromUIPos(glm::vec2 _ScreenPos) {
   return false;
 }
 
-// The views of the map of planets and the bonus feedbacks join this table with their components.
+// The views of the map of planets join this table with their components.
 void UIBinding::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
   if (_OldPhase == GamePhase::MAIN_MENU)
     if (MainMenuView* menu = MainMenuView::Instance()) menu->Hide();
@@ -110,6 +111,7 @@ void UIBinding::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
       }
       if (SettingsView* settings = SettingsView::Instance()) settings->Show();
       if (ProgressionView* bar = ProgressionView::Instance()) bar->Show();
+      if (BonusFeedbacksView* feedbacks = BonusFeedbacksView::Instance()) feedbacks->Show();
       break;
     case GamePhase::WAITING_TO_LAUNCH:
       if (ProgressionView* bar = ProgressionView::Instance()) bar->EnableRaycaster(false);

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
 #include "game/economy/currency/CurrencyData.h"
+#include "game/framework/feedback/sound/SoundManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
 
@@ -147,6 +148,11 @@ void BagManager::SellLineAmount(int _Index, int _Amount, int _Multiplier, const 
     return;
   }
   player->SellCurrency(data, amount, _Multiplier, true, false, _FromUIPos);
+  PlaySellSound();
+}
+
+void BagManager::PlaySellSound() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("Sell");
 }
 
 void BagManager::OnSellEverythingButton(const glm::vec3& _FromUIPos) { SellEverything(1, _FromUIPos); }
@@ -158,6 +164,7 @@ void BagManager::SellEverything(int _Multiplier, const glm::vec3& _FromUIPos) {
     return;
   }
   player->SellCurrencies(m_Currencies, _Multiplier, true, false, _FromUIPos);
+  PlaySellSound();
   Refresh();
 }
 

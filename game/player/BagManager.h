@@ -75,6 +75,7 @@ class BagManager : public SingletonMB<BagManager> {
   void OnBegin() override;
 
  private:
+  void PlaySellSound();
   void OnCurrencyLoaded();
   void Refresh();
   bool RefreshCurrency(int _Index);

@@ -29,6 +29,11 @@
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/framework/FSMManager.h"
+#include "game/framework/feedback/effects/BonusFeedbacksView.h"
+#include "game/framework/feedback/effects/TextEffect.h"
+#include "game/framework/feedback/haptics/HapticManager.h"
+#include "game/framework/feedback/sound/SoundManager.h"
+#include "game/framework/feedback/tracking/TrackerManager.h"
 #include "game/economy/grinding/IGrindable.h"
 #include "game/economy/grinding/IGrindingTool.h"
 #include "game/economy/grinding/IToolProvider.h"
@@ -224,6 +229,7 @@ void Player::ChangeState(State _NewState) {
     m_GrindingTool.Reset();
   }
   m_State = _NewState;
+  if (old == State::RUN && _NewState != State::RUN) StopWalkSound();
   if (_NewState != State::NOTHING && _NewState != State::GIVE_CURRENCY) ResetAnimTriggers();
 
   switch (_NewState) {
@@ -254,6 +260,7 @@ void Player::ChangeState(State _NewState) {
       if (m_IsAttacking) FireTrigger(m_RunAttackTrigger);
       else if (m_IsHoverboard) Hoverboard(true);
       else FireTrigger(m_RunTrigger);
+      if (!m_IsHoverboard && old != State::RUN) PlayWalkSound();
       break;
     case State::GO_TO_DESK:
       FireTrigger(m_RunTrigger);
@@ -280,6 +287,8 @@ void Player::ChangeState(State _NewState) {
     }
     case State::DIE:
       FireTrigger(m_DieTrigger);
+      if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("Die");
+      if (HapticManager* haptics = HapticManager::Instance()) haptics->PlayHardHaptic();
       m_IsAttacking = false;
       if (eng::Object* gun = m_GunGo.Get()) gun->SetActive(false);
       ZeroVelocity();
@@ -479,6 +488,7 @@ void Player::Shoot(IAttack& _Target) {
   }
   if (eng::ParticleSystem* fx = m_GunFX.Get()) fx->Play();
   LightVibration();
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LaserShot");
 }
 
 void Player::RegisterAttacker(IAttack& _Attacker) {
@@ -568,8 +578,11 @@ void Player::ShowMinGrindLevel(IGrindable& _Grindable, int _MinLevel) {
       GetWorld().Instantiate(*m_MinGrindLevelEffectTemplate, _Grindable.GetGrindPosition(), glm::quat(1, 0, 0, 0));
   if (!effect) return;
   m_MinGrindLevelEffect.Reset(effect);
-  if (eng::ui::Label* label = effect->GetComponentInChildren<eng::ui::Label>(true)) {
-    label->SetText("NEED LVL " + std::to_string(_MinLevel));
+  const std::string text = "NEED LVL " + std::to_string(_MinLevel);
+  if (TextEffect* rising = effect->GetComponent<TextEffect>()) {
+    rising->Play(text, glm::vec4(1));
+  } else if (eng::ui::Label* label = effect->GetComponentInChildren<eng::ui::Label>(true)) {
+    label->SetText(text);
     label->SetColor(glm::vec4(1));
   }
 }
@@ -794,8 +807,12 @@ eng::Object* Player::SpawnText(const eng::Template* _Template, const std::string
   if (!effect) return nullptr;
   effect->GetTransform().SetLocalPosition(glm::vec3(0));
   effect->GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0));
-  if (_Text)
+  if (TextEffect* rising = effect->GetComponent<TextEffect>()) {
+    if (_Text) rising->Play(*_Text);
+    else rising->Play();
+  } else if (_Text) {
     if (eng::ui::Label* label = effect->GetComponentInChildren<eng::ui::Label>(true)) label->SetText(*_Text);
+  }
   return effect;
 }
 
@@ -870,6 +887,11 @@ void Player::SetHoverboard(bool _Enabled, float _SpeedOffset, bool _Permanent) {
 
 void Player::Hoverboard(bool _Play) {
   if (_Play) FireTrigger(m_HoverboardTrigger);
+  // Running feet are heard only off the board.
+  if (m_State == State::RUN) {
+    if (_Play) StopWalkSound();
+    else PlayWalkSound();
+  }
   StopRoutine(m_HoverboardRoutine);
   m_HoverboardRoutine = StartRoutine(HoverboardBlend(this, _Play));
 }
@@ -998,10 +1020,21 @@ void Player::CollectCurrency(Currency& _Currency, bool _Immediate) {
   if (PlayerStack* stack = m_Stack.Get()) stack->CollectCurrency(_Currency, _Immediate);
 }
 
-void Player::GiveCurrency(const CurrencyData& _Data, int _Amount, bool /*_WithAnimation*/, bool /*_WorldPos*/,
-                          const glm::vec3& /*_FromPos*/) {
-  // The "+N" flying icon belongs to the bonus feedback view, which shows it when it exists.
+void Player::GiveCurrency(const CurrencyData& _Data, int _Amount, bool _WithAnimation, bool _WorldPos,
+                          const glm::vec3& _FromPos) {
   if (PlayerStack* stack = m_Stack.Get()) stack->GiveCurrency(_Data, _Amount);
+  if (_WithAnimation) PlayRewardRow(_Data, _Amount, _WorldPos, _FromPos);
+}
+
+void Player::PlayRewardRow(const CurrencyData& _Data, int _Amount, bool _WorldPos, const glm::vec3& _FromPos) {
+  if (BonusFeedbacksView* view = BonusFeedbacksView::Instance())
+    view->PlayBonusAnim(_Data.m_Icon, "+" + std::to_string(_Amount), _WorldPos, _FromPos);
+}
+
+void Player::SendSellingEvent(int _Value) {
+  if (!m_MoneyData) return;
+  if (TrackerManager* tracker = TrackerManager::Instance())
+    tracker->SendResourceEvent(services::ResourceFlowType::Source, "Soft", _Value, "Selling", m_MoneyData->m_SaveKey);
 }
 
 void Player::SellCurrency(const CurrencyData& _Data, int _Multiplier, bool _WithAnimation, bool _WorldPos,
@@ -1016,7 +1049,10 @@ void Player::SellCurrency(const CurrencyData& _Data, int _Amount, int _Multiplie
   // Only what was really carried is paid for.
   const int sold = stack->SpendCurrency(_Data, _Amount);
   const int value = SaleValue(sold, _Multiplier, _Data.m_SellingPrice);
-  if (m_MoneyData && value > 0) GiveCurrency(*m_MoneyData, value, _WithAnimation, _WorldPos, _FromPos);
+  if (m_MoneyData && value > 0) {
+    GiveCurrency(*m_MoneyData, value, _WithAnimation, _WorldPos, _FromPos);
+    SendSellingEvent(value);
+  }
 }
 
 int Player::SellCurrenciesAmount(const std::vector<const CurrencyData*>& _Kinds, int _Multiplier, bool _Sell) {
@@ -1033,15 +1069,19 @@ int Player::SellCurrenciesAmount(const std::vector<const CurrencyData*>& _Kinds,
       sold = kind->m_IsLosable ? stack->ClearCurrency(*kind) : stack->SpendCurrency(*kind, count);
     }
     const int value = SaleValue(sold, _Multiplier, kind->m_SellingPrice);
-    if (_Sell && m_MoneyData && value > 0) GiveCurrency(*m_MoneyData, value, false);
+    if (_Sell && m_MoneyData && value > 0) {
+      GiveCurrency(*m_MoneyData, value, false);
+      SendSellingEvent(value);
+    }
     total = std::min<std::int64_t>(total + value, std::numeric_limits<std::int32_t>::max());
   }
   return static_cast<int>(total);
 }
 
-void Player::SellCurrencies(const std::vector<const CurrencyData*>& _Kinds, int _Multiplier, bool /*_WithAnimation*/,
-                            bool /*_WorldPos*/, const glm::vec3& /*_FromPos*/) {
-  SellCurrenciesAmount(_Kinds, _Multiplier, true);
+void Player::SellCurrencies(const std::vector<const CurrencyData*>& _Kinds, int _Multiplier, bool _WithAnimation,
+                            bool _WorldPos, const glm::vec3& _FromPos) {
+  const int total = SellCurrenciesAmount(_Kinds, _Multiplier, true);
+  if (_WithAnimation && m_MoneyData && total > 0) PlayRewardRow(*m_MoneyData, total, _WorldPos, _FromPos);
 }
 
 void Player::GiveCurrencyCheat() {
@@ -1066,9 +1106,15 @@ void Player::ShowLife() {
 }
 
 void Player::LightVibration() {
-  // The player's vibration setting is kept in the save; without a save store it is on.
-  SaveManager* save = SaveManager::Instance();
-  if (!save || save->IsVibrationEnabled()) eng::device::Device::Current().Vibrate(eng::device::HapticImpact::Light);
+  if (HapticManager* haptics = HapticManager::Instance()) haptics->PlayLightHaptic();
+}
+
+void Player::PlayWalkSound() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFXLoop("Walk");
+}
+
+void Player::StopWalkSound() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->StopSFXLoop();
 }
 
 void Player::ZeroVelocity() {

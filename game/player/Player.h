@@ -253,6 +253,12 @@ class Player : public SingletonMB<Player>, public IAttack, public IGrinder, publ
   void ShowLife();
   void ZeroVelocity();
   void LightVibration();
+  void PlayWalkSound();
+  void StopWalkSound();
+  // The "+N" reward row of the bonus feedback view.
+  void PlayRewardRow(const CurrencyData& _Data, int _Amount, bool _WorldPos, const glm::vec3& _FromPos);
+  // Analytics hears of every sale's money.
+  void SendSellingEvent(int _Value);
   void ResetAnimTriggers();
   void FireTrigger(const std::string& _Trigger);
   void SetSpeedFactor(float _Factor);

@@ -16,6 +16,9 @@
 #include "game/economy/currency/CurrencyData.h"
 #include "game/framework/FSMManager.h"
 #include "game/missions/ui/ProgressionView.h"
+#include "game/framework/feedback/effects/TextEffect.h"
+#include "game/framework/feedback/haptics/HapticManager.h"
+#include "game/framework/feedback/sound/SoundManager.h"
 #include "game/world/level/Level.h"
 #include "game/economy/needs/INeedCurrency.h"
 #include "game/player/BagManager.h"
@@ -283,15 +286,15 @@ void PlayerStack::PlayBagFullEffect() {
     if (eng::Object* text = GetWorld().Instantiate(*effect, &GetObject())) {
       text->GetTransform().SetLocalPosition(glm::vec3(0));
       text->GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+      if (TextEffect* rising = text->GetComponent<TextEffect>()) rising->Play();
     }
   }
   ++m_EffectCounter;
 }
 
 void PlayerStack::PlayFeedback() {
-  // The "Pop" sound belongs to the sound player of the game scene, which plays it when it exists.
-  SaveManager* save = m_SaveManager.Get();
-  if (!save || save->IsVibrationEnabled()) eng::device::Device::Current().Vibrate(eng::device::HapticImpact::Light);
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("Pop");
+  if (HapticManager* haptics = HapticManager::Instance()) haptics->PlayLightHaptic();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -84,7 +84,13 @@ std::optional<LocalRemoteConfig::Value> FromText(Kind kind, std::string_view tex
 }  // namespace
 
 LocalRemoteConfig::LocalRemoteConfig(eng::World& world, const std::filesystem::path& overrideFile,
+                                     const std::vector<std::string>& commandLineOverrides, int framesUntilReady)
+    : LocalRemoteConfig(world, {}, overrideFile, commandLineOverrides, framesUntilReady) {}
+
+LocalRemoteConfig::LocalRemoteConfig(eng::World& world, const std::filesystem::path& publisherFile,
+                                     const std::filesystem::path& overrideFile,
                                      const std::vector<std::string>& commandLineOverrides, int framesUntilReady) {
+  ReadFile(publisherFile);
   ReadFile(overrideFile);
   for (const std::string& option : commandLineOverrides) ReadOption(option);
   NotificationQueue::For(world).Post(

@@ -25,7 +25,8 @@ Services::~Services() {
 
 std::unique_ptr<Services> Services::CreateLocal(eng::World& world, const LocalServicesOptions& options) {
   auto presenter = options.adPresenter ? options.adPresenter : std::make_shared<ScriptedAdPresenter>();
-  auto remote = std::make_unique<LocalRemoteConfig>(world, options.dataDir / "remote_config.json", options.remoteOverrides);
+  auto remote = std::make_unique<LocalRemoteConfig>(world, options.publisherValues, options.dataDir / "remote_config.json",
+                                                    options.remoteOverrides);
   auto analytics = std::make_unique<LocalAnalytics>(options.dataDir / "analytics.jsonl");
   auto ads = std::make_unique<LocalAdvertising>(world, presenter);
   auto store = std::make_unique<LocalStore>(world, options.storeCatalogue, options.dataDir / "store_purchases.json",

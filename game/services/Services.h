@@ -25,6 +25,7 @@ struct LocalServicesOptions {
   std::filesystem::path dataDir;
   std::vector<std::string> remoteOverrides;  // "--remote KEY=VALUE" values
   std::filesystem::path storeCatalogue;      // JSON catalogue of the simulated store
+  std::filesystem::path publisherValues;     // the publisher's remote values, under the overrides
   std::shared_ptr<AdPresenter> adPresenter;
   std::shared_ptr<PurchaseConfirmer> purchaseConfirmer;
 };

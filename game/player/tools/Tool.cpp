@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/framework/feedback/sound/SoundManager.h"
 #include "game/player/Player.h"
 
 namespace game {
@@ -15,8 +14,7 @@ Tool::Tool() = default;
 Tool::~Tool() = default;
 
 void Tool::OnCreate() {
-  if (eng::audio::AudioSystem* audio = GetWorld().GetSystem<eng::audio::AudioSystem>())
-    m_SoundManager = std::make_unique<eng::audio::AudioSource>(*audio);
+  m_SoundManager.Reset(SoundManager::Instance());
   if (Player* player = Player::Instance()) m_PlayerTr.Reset(&player->GetObject());
 }
 
@@ -64,13 +62,8 @@ void Tool::PlaySound(const std::string& _Sound) {
   }
   const float volume = SoundVolume(distance);
   if (volume < 0) return;
-  const eng::audio::SoundClip* clip = GetWorld().GetSystem<eng::audio::AudioSystem>()->FindClip(_Sound);
-  if (!clip) {
-    if (m_WarnedSounds.insert(_Sound).second)
-      eng::Log::Warning("Tool " + GetObject().Path() + ": unknown sound '" + _Sound + "'");
-    return;
-  }
-  m_SoundManager->PlayOneShot(clip, volume);
+  // The sound manager applies the player's sound setting and the remote effects switch.
+  m_SoundManager->PlaySFX(_Sound, volume);
 }
 
 }  // namespace game

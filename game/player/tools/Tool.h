@@ -13,12 +13,11 @@ namespace eng {
 class Object;
 template <class C>
 class Fields;
-namespace audio {
-class AudioSource;
-}
 }  // namespace eng
 
 namespace game {
+
+class SoundManager;
 
 // The tool in a grinder's hand: a small timing machine that drives the grinder's animation so that
 // every blow lands on a known frame, and calls the grinder's GrindHit at each blow. It exists only
@@ -74,8 +73,7 @@ class Tool : public eng::Component, public IGrindingTool {
   bool m_IsGolden = false;
 
  private:
-  std::unique_ptr<eng::audio::AudioSource> m_SoundManager;
-  std::set<std::string, std::less<>> m_WarnedSounds;
+  eng::Ref<SoundManager> m_SoundManager;
 };
 
 }  // namespace game

@@ -24,8 +24,9 @@
 #include "game/world/level/Level.h"
 #include "game/economy/needs/DisplayNeedCompletion.h"
 #include "game/save/SaveManager.h"
-#include "game/services/Analytics.h"
-#include "game/services/Services.h"
+#include "game/framework/feedback/notifications/RateManager.h"
+#include "game/framework/feedback/sound/SoundManager.h"
+#include "game/framework/feedback/tracking/TrackerManager.h"
 
 namespace game {
 
@@ -41,6 +42,8 @@ const glm::quat c_Identity(1, 0, 0, 0);
 // The radius a first inflation grows from.
 constexpr float c_StartRadius = 0.1f;
 constexpr float c_ZoomOutWait = 1.0f;
+// A bubble that has grown counts for the rating request a little later.
+constexpr float c_RateEventDelay = 2.0f;
 
 // One step of a timed routine; a duration of zero or less ends it on the next evaluation.
 float Advance(float _T, float _Duration, float _Dt) { return _Duration > 0 ? _T + _Dt / _Duration : 1.f; }
@@ -442,6 +445,7 @@ eng::Routine BubbleSpot::GrowRoutine(BubbleSpot* self, glm::vec3 _FromCenter, gl
   if (wasZoomedIn) camera->ZoomOut();
   co_await eng::WaitSeconds{c_ZoomOutWait};
 
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("BubbleInflate");
   if (self->m_ExtendFX) {
     if (eng::Object* fx =
             self->GetWorld().Instantiate(*self->m_ExtendFX, self->GetTransform().Position(), c_Identity)) {
@@ -478,6 +482,8 @@ eng::Routine BubbleSpot::GrowRoutine(BubbleSpot* self, glm::vec3 _FromCenter, gl
   } else {
     self->OnZoomDone();
   }
+  co_await eng::WaitSeconds{c_RateEventDelay};
+  if (RateManager* rate = RateManager::Instance()) rate->IncreaseCustomEvents();
 }
 
 void BubbleSpot::OnZoomDone() {
@@ -532,12 +538,8 @@ void BubbleSpot::SaveTime() {
 }
 
 void BubbleSpot::SendCheckpoint() {
-  const std::string name = GetObject().Name() + "_" + std::to_string(m_InflateLevel);
-  eng::Log::Message("[Tracking] Send checkpoint event " + name);
-  services::Services* services = services::Services::Current();
-  if (!services) return;
-  const int planet = SaveManager::Instance() ? SaveManager::Instance()->GetLevel() : 1;
-  services->Tracking().TrackDesignEvent("Checkpoint:Level_" + std::to_string(planet) + ":" + name, 0);
+  if (TrackerManager* tracker = TrackerManager::Instance())
+    tracker->SendCheckpointEvent(GetObject().Name() + "_" + std::to_string(m_InflateLevel));
 }
 
 }  // namespace game

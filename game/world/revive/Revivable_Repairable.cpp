@@ -11,8 +11,8 @@
 #include "game/world/revive/IGoalUnlockCondition.h"
 #include "game/world/revive/Transformation.h"
 #include "game/save/SaveManager.h"
-#include "game/services/Analytics.h"
-#include "game/services/Services.h"
+#include "game/framework/feedback/sound/SoundManager.h"
+#include "game/framework/feedback/tracking/TrackerManager.h"
 
 namespace game {
 
@@ -99,18 +99,14 @@ void Revivable_Repairable::OnUnlockCondition() { SetNeedEnabled(true); }
 
 // Analytics hears of every repair by the structure's name, as a checkpoint of the planet.
 void Revivable_Repairable::SendCheckpoint() {
-  const std::string& name = GetObject().Name();
-  eng::Log::Message("[Tracking] Send checkpoint event " + name);
-  services::Services* services = services::Services::Current();
-  if (!services) return;
-  const int planet = SaveManager::Instance() ? SaveManager::Instance()->GetLevel() : 1;
-  services->Tracking().TrackDesignEvent("Checkpoint:Level_" + std::to_string(planet) + ":" + name, 0);
+  if (TrackerManager* tracker = TrackerManager::Instance()) tracker->SendCheckpointEvent(GetObject().Name());
 }
 
 void Revivable_Repairable::Validate() {
   m_IsRepaired = true;
   SaveRepaired();
   SendCheckpoint();
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LevelUpgrade");
   Transformation::PlayAll(m_RepairTransfos, false);
   if (DisplayNeedCompletion* zone = m_DisplayNeedCompletionZone.Get()) zone->NeedCompleted();
   onRepaired.Emit();

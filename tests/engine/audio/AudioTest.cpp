@@ -32,7 +32,7 @@ TEST(SoundBank, HasEveryKeyTheGamePlaysAsACleanSound) {
   const Case cases[] = {{"MainLoop_1", true},     {"MainLoop_2", true},     {"Walk", true},          {"LaserShot", false},
                         {"Pop", false},           {"Sell", false},          {"PlayerUpgrade", false}, {"LevelUpgrade", false},
                         {"BubbleInflate", false}, {"HitWood", false},       {"HitStone", false},     {"HitMetal", false},
-                        {"FishingCast", false},   {"FishingCatch", false}};
+                        {"FishingCast", false},   {"FishingCatch", false},  {"Die", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     const SoundClip* clip = Bank().Find(c.key);

@@ -39,6 +39,22 @@ TEST_F(LocalRemoteConfigTest, FileOverridesAndCommandLineWins) {
   EXPECT_EQ(config.GetInt("B_SFX_IMPLEMENTATION", 7), 7);
 }
 
+TEST_F(LocalRemoteConfigTest, ThePublishersValuesGoUnderThePlayersFileAndTheOptions) {
+  const auto publisher = dir / "publisher_values.json";
+  std::ofstream(publisher) << R"({"B_SFX_IMPLEMENTATION": true, "I_TARGET_FRAMERATE": 45, "F_GCD_GRIND_UPGRADE": 9})";
+  auto file = OverrideFile(R"({"I_TARGET_FRAMERATE": 30, "F_GCD_GRIND_UPGRADE": 12})");
+  LocalRemoteConfig config(world, publisher, file, {"F_GCD_GRIND_UPGRADE=3"});
+  EXPECT_TRUE(config.GetBool("B_SFX_IMPLEMENTATION", false)) << "served by the publisher";
+  EXPECT_EQ(config.GetInt("I_TARGET_FRAMERATE", 60), 30) << "the player's file goes over it";
+  EXPECT_DOUBLE_EQ(config.GetDouble("F_GCD_GRIND_UPGRADE", 20), 3.0) << "and the options over both";
+  LocalRemoteConfig off(world, publisher, dir / "none.json", {"B_SFX_IMPLEMENTATION=false"});
+  EXPECT_FALSE(off.GetBool("B_SFX_IMPLEMENTATION", false));
+  // The shipped values turn the sound effects on.
+  LocalRemoteConfig shipped(world, std::filesystem::path(OUTPOST_SOURCE_DIR) / "data/remote/publisher_values.json",
+                            dir / "none.json", {});
+  EXPECT_TRUE(shipped.GetBool("B_SFX_IMPLEMENTATION", false));
+}
+
 TEST_F(LocalRemoteConfigTest, BadValuesAreLoggedAndIgnored) {
   struct Case {
     const char* json;     // one override file entry

@@ -40,6 +40,7 @@
 #include "game/player/tools/Tool_FishingRod.h"
 #include "game/player/tools/Tool_FishingRodStopper.h"
 #include "tests/game/framework/GameTestSupport.h"
+#include "tests/game/framework/feedback/FeedbackTestSupport.h"
 #include "tests/game/framework/OffscreenShot.h"
 
 namespace game {
@@ -50,16 +51,15 @@ class ToolHarvestTest : public testing_support::GameTest {
   void SetUp() override {
     ASSERT_TRUE(data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data"));
     data.Install(world);
-    static const eng::audio::SoundBank bank = eng::audio::SoundBank::Synthesise(8000);
-    auto output = std::make_unique<eng::audio::RecordingAudioOutput>(8000);
-    sounds = output.get();
-    world.AddSystem<eng::audio::AudioSystem>(world, std::move(output), bank);
+    sounds = &testing_support::AddRecordingAudio(world);
+    InstallServices({"B_SFX_IMPLEMENTATION=true"});
     wood = data.Find<CurrencyData>("Wood");
     ASSERT_NE(wood, nullptr);
 
     eng::World::CreationBatch batch(world);
     eng::Object& managers = world.CreateObject("Managers");
     managers.AddComponent<SaveManager>();
+    managers.AddComponent<SoundManager>().m_Sounds = testing_support::WholeBankTable();
     managers.AddComponent<GrindableManager>();
     managers.AddComponent<ToolManager>();
     eng::Object& input = world.CreateObject("Input");

@@ -18,6 +18,7 @@
 #include "game/world/revive/Revivable_Prop.h"
 #include "game/world/revive/Revivable_Repairable.h"
 #include "game/world/revive/Transformation.h"
+#include "game/framework/feedback/tracking/TrackerManager.h"
 #include "tests/game/save/SaveTestSupport.h"
 
 namespace game {
@@ -145,6 +146,7 @@ class RepairableTest : public RevivableTest {
   RepairableTest() {
     m_Wood.m_SaveKey = "Wood";
     save = &Open();
+    world.CreateObject("Tracker").AddComponent<TrackerManager>();
   }
 
   Revivable_Repairable& MakeRepairable(const std::string& name, bool repairedAtStart = false, bool withCondition = false) {
