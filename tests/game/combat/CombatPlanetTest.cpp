@@ -12,6 +12,7 @@
 #include "engine/physics/TriggerVolume.h"
 #include "engine/storage/SaveSerializer.h"
 #include "engine/ui/UiSystem.h"
+#include "game/combat/Bullet.h"
 #include "game/combat/enemies/Enemy.h"
 #include "game/combat/enemies/EnemyCollectible.h"
 #include "game/combat/enemies/EnemySpot.h"
@@ -23,6 +24,7 @@
 #include "game/player/PlayerStack.h"
 #include "game/save/SaveManager.h"
 #include "tests/game/framework/GameTestSupport.h"
+#include "tests/game/framework/OffscreenShot.h"
 
 namespace game {
 namespace {
@@ -163,6 +165,54 @@ TEST_F(CombatPlanetTest, TheSouthCampFallsItsGateOpensTheDeckAndStaysOpenOnTheNe
     ASSERT_TRUE(std::holds_alternative<std::int32_t>(*value)) << key;
     EXPECT_EQ(std::get<std::int32_t>(*value), 1) << key;
   }
+}
+
+TEST_F(CombatPlanetTest, AFightOnScreenShowsTheGuardItsLifeBarBulletsBothWaysAndTheGauge) {
+  EnemySpot* spot = Named<EnemySpot>("EnemySpot_EF_1");
+  ASSERT_NE(spot, nullptr);
+  eng::Ref<NewEnemy> guard(spot->GetEnemy());
+  ASSERT_TRUE(guard);
+  // Close enough that the astronaut's own bubble clears the fog around both of them.
+  player->Teleport(spot->GetTransform().Position() + glm::vec3(2.6f, 0, 0.3f));
+  Seconds(0.5f);  // the camera settles on the fight
+  // Play on until shots fly both ways at once.
+  // A shot counts once it is well on its way (a third of the way from the shooter).
+  auto inFlight = [&](const char* _Name, const glm::vec3& _From) {
+    for (Bullet* b : world.FindAll<Bullet>(false))
+      if (b->GetObject().Name() == _Name && b->IsFlying() &&
+          glm::distance(b->GetTransform().Position(), _From) > 0.8f)
+        return true;
+    return false;
+  };
+  bool bothWays = false;
+  for (int frame = 0; frame < 60 * 6 && !bothWays && guard && !guard->IsDead(); ++frame) {
+    Frame();
+    bothWays = inFlight("Bullet_Guard", guard->GetTransform().Position()) &&
+               inFlight("Bullet_Player", player->GetTransform().Position());
+  }
+  ASSERT_TRUE(bothWays);
+  const testing_support::OffscreenShot shot = testing_support::ShootOffscreen(world, "combat_fight", 1);
+  if (shot.NoContext()) GTEST_SKIP() << "no GL context on this machine";
+  ASSERT_EQ(shot.status, 0);
+  ASSERT_TRUE(shot.image);
+  const eng::Image& image = *shot.image;
+  // The guard's red suit and life bar stand out from the grass, sea and fog.
+  int red = 0, total = 0;
+  for (int y = 0; y < image.height; y += 4)
+    for (int x = 0; x < image.width; x += 4) {
+      const glm::vec4 p = image.Pixel(x, y);
+      red += p.x > 0.6f && p.x > p.y + 0.3f && p.x > p.z + 0.3f;
+      ++total;
+    }
+  EXPECT_GT(red, total / 800) << "the guard shows";
+  // The oxygen gauge: a bright panel in the top left corner (the picture's first rows are its top).
+  int bright = 0;
+  for (int y = 20; y < 80; y += 2)
+    for (int x = 20; x < 260; x += 4) {
+      const glm::vec4 p = image.Pixel(x, y);
+      bright += p.x > 0.85f && p.y > 0.85f && p.z > 0.85f;
+    }
+  EXPECT_GT(bright, 100) << "the oxygen gauge shows";
 }
 
 }  // namespace
