@@ -9,6 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -469,6 +471,15 @@ void Player::Shoot(IAttack& _Target) {
   }
   if (eng::ParticleSystem* fx = m_GunFX.Get()) fx->Play();
   LightVibration();
+  PlayShotSound();
+}
+
+void Player::PlayShotSound() {
+  eng::audio::AudioSystem* audio = GetWorld().GetSystem<eng::audio::AudioSystem>();
+  if (!audio) return;  // a world without audio (most tests)
+  if (SaveManager* save = SaveManager::Instance(); save && !save->IsSoundEnabled()) return;
+  if (!m_ShotSound) m_ShotSound = std::make_unique<eng::audio::AudioSource>(*audio);
+  if (const eng::audio::SoundClip* clip = audio->FindClip("LaserShot")) m_ShotSound->PlayOneShot(clip, 1);
 }
 
 void Player::RegisterAttacker(IAttack& _Attacker) {

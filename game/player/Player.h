@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 #include "game/economy/grinding/IGrinder.h"
 
 namespace eng {
+namespace audio {
+class AudioSource;
+}
 class Animator;
 class Object;
 class ParticleSystem;
@@ -243,6 +247,7 @@ class Player : public SingletonMB<Player>, public IAttack, public IGrinder, publ
   void GrindLoop();
   IAttack* FindNearestAttacker();
   void Shoot(IAttack& _Target);
+  void PlayShotSound();
   void StartGrinding(IGrindable& _Grindable);
   void ShowMinGrindLevel(IGrindable& _Grindable, int _MinLevel);
   eng::Object* SpawnText(const eng::Template* _Template, const std::string* _Text);
@@ -309,6 +314,7 @@ class Player : public SingletonMB<Player>, public IAttack, public IGrinder, publ
   float m_TimeBeforeTouchGoalAlert = 0;
   std::vector<eng::Ref<IAttack>> m_AttackTargets;
   eng::Ref<IAttack> m_CurrentAttackTarget;
+  std::unique_ptr<eng::audio::AudioSource> m_ShotSound;
   eng::ScopedConnection m_PhaseConnection;
 };
 

@@ -1,8 +1,12 @@
 // The guards of the shipped first planet, end to end: the astronaut walks up to the east far
 // island's guard, shoots it dead and picks up its gold, and a new guard comes once he has gone; he
 // beats the south camp (with the fire-power upgrade), its gate sinks and the way onto the south
-// bridge's deck opens, and the next run shows the camp empty and the gate gone from the start.
+// bridge's deck opens, and the next run shows the camp empty and the gate gone from the start. Also
+// a picture of a fight (build/screenshots/planet1_fight.png).
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <glm/geometric.hpp>
 
@@ -191,8 +195,11 @@ TEST_F(CombatPlanetTest, AFightOnScreenShowsTheGuardItsLifeBarBulletsBothWaysAnd
                inFlight("Bullet_Player", player->GetTransform().Position());
   }
   ASSERT_TRUE(bothWays);
-  const testing_support::OffscreenShot shot = testing_support::ShootOffscreen(world, "combat_fight", 1);
+  const testing_support::OffscreenShot shot = testing_support::ShootOffscreen(world, "planet1_fight", 1);
   if (shot.NoContext()) GTEST_SKIP() << "no GL context on this machine";
+  // With OUTPOST_DOCS_SHOTS set to a folder, a half-size copy for the README (scripts/screenshots).
+  if (shot.image && std::getenv("OUTPOST_DOCS_SHOTS"))
+    shot.image->HalfSize().WritePng((std::filesystem::path(std::getenv("OUTPOST_DOCS_SHOTS")) / "planet1_fight.png").string());
   ASSERT_EQ(shot.status, 0);
   ASSERT_TRUE(shot.image);
   const eng::Image& image = *shot.image;
