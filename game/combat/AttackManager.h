@@ -38,6 +38,8 @@ class AttackManager : public SingletonMB<AttackManager> {
   void GiveReward(const glm::vec3& _From, const std::vector<CurrencyPack>& _Packs);
 
   std::size_t GetAttackCount() const;
+  // Every registered combatant, in registration order (entries of destroyed ones test false).
+  const std::vector<eng::Ref<IAttack>>& GetAttacks() const { return m_Attacks; }
 
  protected:
   void OnCreate() override;

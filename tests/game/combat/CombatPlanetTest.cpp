@@ -171,6 +171,15 @@ TEST_F(CombatPlanetTest, TheSouthCampFallsItsGateOpensTheDeckAndStaysOpenOnTheNe
   }
 }
 
+TEST_F(CombatPlanetTest, WithoutTheFireRateUpgradeTheCampBeatsTheAstronaut) {
+  EnemyCollectible* camp = Named<EnemyCollectible>("SouthCamp");
+  ASSERT_NE(camp, nullptr);
+  player->Teleport(camp->GetTransform().Position() + glm::vec3(0, 0, 5));
+  for (int frame = 0; frame < 60 * 40 && camp->GetRemainingCount() > 0 && !player->IsDead(); ++frame) Frame();
+  EXPECT_TRUE(player->IsDead());
+  EXPECT_GT(camp->GetRemainingCount(), 0);
+}
+
 TEST_F(CombatPlanetTest, AFightOnScreenShowsTheGuardItsLifeBarBulletsBothWaysAndTheGauge) {
   EnemySpot* spot = Named<EnemySpot>("EnemySpot_EF_1");
   ASSERT_NE(spot, nullptr);
