@@ -12,6 +12,7 @@
 #include "engine/data/Template.h"
 #include "engine/physics/SphereVolume.h"
 #include "game/combat/AttackManager.h"
+#include "game/combat/CombatMath.h"
 #include "game/combat/LifeBar.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/player/Player.h"
@@ -70,6 +71,12 @@ void NewEnemy::OnBegin() {
     eng::Log::Error("NewEnemy " + GetObject().Path() + ": m_TriggerCollider is empty; it never notices the player");
   }
   ChangeState(State::IDLE);
+  m_HasBegun = true;
+  // Its volume met a player standing in the ring before the guard was ready: notice him now.
+  if (const Player* player = Player::Instance();
+      player && player->IsPlaying() &&
+      combat::HorizontalDistance(player->GetAttackPosition(), m_StartSpot) < m_TriggerRadius)
+    OnEnter();
 }
 
 void NewEnemy::OnTeardown() {
@@ -108,7 +115,7 @@ void NewEnemy::OnStateEntered(State _OldState, State _NewState) {
 }
 
 void NewEnemy::OnEnter() {
-  if (m_State != State::IDLE) return;
+  if (!m_HasBegun || m_State != State::IDLE) return;
   Player* player = Player::Instance();
   if (!player || player->IsDead()) return;
   m_AttackTime = GetTime().Now() + m_StartAttackDelay - m_AttackFirerate;

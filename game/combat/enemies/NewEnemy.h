@@ -71,6 +71,7 @@ class NewEnemy : public EnemyBase, public ITrigger {
   void EnableAggro(bool _Enable);
 
   eng::Ref<eng::Object> m_TriggerZoneInstance;
+  bool m_HasBegun = false;
 };
 
 }  // namespace game

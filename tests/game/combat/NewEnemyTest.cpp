@@ -112,6 +112,18 @@ TEST_F(NewEnemyTest, ChasesOverTheMeshShootsAfterItsDelayAndWalksHome) {
   EXPECT_EQ(player->GetCurrentAttackTarget(), nullptr);
 }
 
+TEST_F(NewEnemyTest, AGuardBornNextToThePlayerNoticesHimOnceReady) {
+  StartGame();
+  player->m_BulletTemplate = nullptr;
+  PlacePlayer({1, 0, 0});
+  NewEnemy& guard = Spawn<NewEnemy>(*guardTemplate, {0, 0, 0});
+  EXPECT_EQ(guard.GetState(), State::IDLE);
+  Frame(kDt);
+  EXPECT_EQ(guard.GetState(), State::ATTACKING);
+  EXPECT_EQ(guard.GetCurrentTarget(), player);
+  EXPECT_EQ(player->GetCurrentAttackTarget(), &guard) << "and the player aims at it";
+}
+
 TEST_F(NewEnemyTest, ThreeDamageOnThreeLifeKillsOnceAndTheBodyShrinksAway) {
   StartGame();
   player->m_BulletTemplate = nullptr;
