@@ -26,6 +26,7 @@
 #include "game/world/bubbles/IOxygenArea.h"
 #include "game/player/camera/MainCamera.h"
 #include "game/combat/IBullet.h"
+#include "game/combat/OxygenView.h"
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/framework/FSMManager.h"
@@ -1099,6 +1100,8 @@ IOxygenArea* Player::FindOxygenArea() const { return GetWorld().FindFirst<IOxyge
 
 void Player::SetLifeFill(float _Fill) {
   if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetLifeFillAmount(_Fill);
+  // The screen gauge shows the same oxygen.
+  if (OxygenView* gauge = OxygenView::Instance()) gauge->SetFillAmount(_Fill);
 }
 
 void Player::ShowLife() {

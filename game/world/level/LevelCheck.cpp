@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/data/DataError.h"
+#include "game/combat/CombatCheck.h"
 #include "game/world/bubbles/BubbleSpot.h"
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
@@ -37,6 +38,7 @@ class Checker {
     CheckPlacedUnits();
     CheckResources();
     CheckMissions(*level);
+    if (!CombatCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
     return m_Sound;
   }
 
