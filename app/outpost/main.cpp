@@ -1,7 +1,5 @@
 // The game's executable: loads the designer data and the services, then runs the main loop in a
 // window, off screen (screenshots) or headless (no GPU at all).
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -13,30 +11,28 @@
 #include "engine/data/DataLibrary.h"
 #include "engine/data/SceneWriter.h"
 #include "engine/device/Device.h"
+#include "engine/device/OffsetClock.h"
 #include "engine/device/NotificationPump.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/StopSignal.h"
 #include "engine/ui/UiSystem.h"
 #include "game/framework/SceneWorld.h"
 #include "game/services/Services.h"
 
 namespace {
 
-std::atomic<bool> g_StopRequested{false};
-
-void RequestStop(int) { g_StopRequested = true; }
-
 // Runs frames at the fixed headless frame time until the bound or a stop signal.
 void RunHeadless(eng::World& world, const outpost::RunOptions& options) {
   const float dt = outpost::RunOptions::kHeadlessFrameTime;
-  const int frames = options.HeadlessFrames(dt);
-  for (int ran = 0; (frames < 0 || ran < frames) && !g_StopRequested; ++ran) world.Frame(dt);
+  const std::int64_t frames = options.FixedFrames(dt);
+  for (std::int64_t ran = 0; (frames < 0 || ran < frames) && !eng::StopSignal::Requested(); ++ran) world.Frame(dt);
 }
 
 int RunOffscreen(eng::Platform& platform, eng::World& world, const outpost::RunOptions& options) {
   eng::OffscreenOptions offscreen;
-  int frames = options.HeadlessFrames(offscreen.frameTime);
+  const std::int64_t frames = options.FixedFrames(offscreen.frameTime);
   offscreen.frames = frames < 0 ? outpost::RunOptions::kDefaultOffscreenFrames : frames;
   offscreen.screenshotFile = options.screenshot;
   offscreen.screenshotEvery = options.screenshotEvery;
@@ -45,9 +41,10 @@ int RunOffscreen(eng::Platform& platform, eng::World& world, const outpost::RunO
 }
 
 int RunWindowed(eng::Platform& platform, eng::World& world, const outpost::RunOptions& options) {
+  // A window's frames take real time: --seconds bounds its game time, --frames its frames.
   eng::WindowOptions window;
-  int frames = options.HeadlessFrames(outpost::RunOptions::kHeadlessFrameTime);
-  window.maxFrames = frames < 0 ? 0 : frames;
+  if (options.frames) window.maxFrames = *options.frames;
+  if (options.seconds) window.maxSeconds = *options.seconds;
   int status = platform.RunWindowed(world, window);
   if (status != eng::Platform::kNoContext) return status;
   std::cerr << "outpost: no display found; running the headless demo instead\n";
@@ -58,6 +55,8 @@ int RunWindowed(eng::Platform& platform, eng::World& world, const outpost::RunOp
 }  // namespace
 
 int main(int argc, char** argv) {
+  // From the start, so that a signal during loading also ends the run cleanly.
+  eng::StopSignal::Install();
   outpost::ParseResult parsed = outpost::ParseRunOptions(argc, argv);
   if (parsed.exitStatus) return *parsed.exitStatus;
   const outpost::RunOptions& options = parsed.options;
@@ -79,8 +78,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  eng::device::Device device({.dataDir = options.dataDir, .appVersion = OUTPOST_VERSION});
+  std::shared_ptr<eng::device::Clock> clock;  // empty: the system clock
+  if (options.clockOffset != 0)
+    clock = std::make_shared<eng::device::OffsetClock>(eng::device::Clock::System(),
+                                                       eng::device::TimeSpan::FromSeconds(options.clockOffset));
+  eng::device::Device device({.dataDir = options.dataDir, .clock = clock, .appVersion = OUTPOST_VERSION});
   eng::device::Device::Scope deviceScope(device);
+  if (clock) eng::Log::Message("Device clock moved by " + std::to_string(options.clockOffset) + " s: it reads " + device.Now().ToText());
 
   eng::World world(options.seed);
   // Fixed-frame-time runs must replay exactly, so scene preparation may not race the frames.
@@ -114,8 +118,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::signal(SIGINT, RequestStop);
-  std::signal(SIGTERM, RequestStop);
   int status = 0;
   eng::Platform platform;
   input.Connect(platform);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,13 +30,16 @@ struct WindowOptions {
   bool vsync = true;
   bool resizable = true;
   bool highDpi = true;
-  int maxFrames = 0;  // 0: until the window is closed
+  // The run ends when the window is closed, on a stop signal (StopSignal), or at the first bound
+  // reached: this many frames, or this many seconds of unscaled game time (0: no bound).
+  std::int64_t maxFrames = 0;
+  double maxSeconds = 0;
 };
 
 struct OffscreenOptions {
   int width = 540;
   int height = 960;
-  int frames = 30;
+  std::int64_t frames = 30;  // fewer when a stop signal arrives (StopSignal)
   float frameTime = 1.f / 60.f;  // fixed, so screenshots are the same on every run
   std::string screenshotFile;    // written after the last frame when set
   int screenshotEvery = 0;       // with screenshotDir: also every K frames, frame_00010.png ...
