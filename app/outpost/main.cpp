@@ -84,7 +84,11 @@ int main(int argc, char** argv) {
                                                        eng::device::TimeSpan::FromSeconds(options.clockOffset));
   eng::device::Device device({.dataDir = options.dataDir, .clock = clock, .appVersion = OUTPOST_VERSION});
   eng::device::Device::Scope deviceScope(device);
-  if (clock) eng::Log::Message("Device clock moved by " + std::to_string(options.clockOffset) + " s: it reads " + device.Now().ToText());
+  if (clock) {
+    char offset[48];
+    std::snprintf(offset, sizeof offset, "%+.3f", options.clockOffset);
+    eng::Log::Message(std::string("Device clock moved by ") + offset + " s: it reads " + device.Now().ToText());
+  }
 
   eng::World world(options.seed);
   // Fixed-frame-time runs must replay exactly, so scene preparation may not race the frames.
