@@ -125,9 +125,9 @@ int Platform::RunWindowed(World& world, const WindowOptions& o) {
   m_QuitRequested = false;
   double last = FrameLimiter::Now();
   FrameLimiter limiter;
-  for (std::int64_t frame = 0; o.maxFrames <= 0 || frame < o.maxFrames; ++frame) {
+  for (std::int64_t frame = 0; o.maxFrames < 0 || frame < o.maxFrames; ++frame) {
     if (StopSignal::Requested()) break;
-    if (o.maxSeconds > 0 && world.GetTime().UnscaledNow() >= o.maxSeconds) break;
+    if (o.maxSeconds >= 0 && world.GetTime().UnscaledNow() >= o.maxSeconds) break;
     const double start = FrameLimiter::Now();
     if (!PumpEvents(world, *context)) break;
     if (m_Minimized) {

@@ -31,9 +31,9 @@ struct WindowOptions {
   bool resizable = true;
   bool highDpi = true;
   // The run ends when the window is closed, on a stop signal (StopSignal), or at the first bound
-  // reached: this many frames, or this many seconds of unscaled game time (0: no bound).
-  std::int64_t maxFrames = 0;
-  double maxSeconds = 0;
+  // reached: this many frames, or this many seconds of unscaled game time (negative: no bound).
+  std::int64_t maxFrames = -1;
+  double maxSeconds = -1;
 };
 
 struct OffscreenOptions {
