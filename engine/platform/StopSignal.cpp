@@ -13,7 +13,14 @@ namespace {
 std::atomic<bool> g_Requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void OnStopSignal(int) { g_Requested.store(true, std::memory_order_relaxed); }
+// A second signal while the first is still being honoured is an impatient user (or a stuck run):
+// the default action ends the process at once.
+extern "C" void OnStopSignal(int signal) {
+  if (g_Requested.exchange(true, std::memory_order_relaxed)) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
+}
 
 }  // namespace
 
