@@ -42,6 +42,17 @@ CLI::Validator Number(double min, double max, bool whole) {
       "", "number");
 }
 
+// KEY=VALUE with a key; whether the value suits the key is for the remote values to say.
+CLI::Validator KeyValue() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const std::size_t equals = text.find('=');
+        if (equals == std::string::npos || equals == 0) return "must be KEY=VALUE (found '" + eng::PrintableText(text) + "')";
+        return {};
+      },
+      "", "key=value");
+}
+
 void CheckScreenshotEvery(const std::pair<std::string, std::string>& every, RunOptions& o) {
   std::string k = every.first;
   const std::string error = Number(1, RunOptions::kMaxScreenshotEvery, true)(k);
@@ -110,6 +121,7 @@ ParseResult ParseRunOptions(int argc, const char* const* argv) {
       ->check(CLI::ExistingFile);
   app.add_option("--remote", o.remoteOverrides, "Override a remote tuning value (may repeat)")
       ->option_text("KEY=VALUE")
+      ->check(KeyValue())
       ->allow_extra_args(false);
   try {
     app.parse(argc, argv);

@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--frames", "3", "--seconds", "2"}, "excludes"},
                       BadCase{{"--headless", "--offscreen"}, "excludes"}, BadCase{{"--no-such-flag"}, "--no-such-flag"},
                       BadCase{{"--seconds", "\x1b[2J"}, "\\x1B[2J"},  // an escape sequence is shown, not obeyed
+                      BadCase{{"--remote", "NO_EQUALS"}, "KEY=VALUE"}, BadCase{{"--remote", "=1"}, "KEY=VALUE"},
                       BadCase{{"--content", "/no/such/folder"}, "/no/such/folder"}));
 
 struct FramesCase {
