@@ -1,7 +1,5 @@
 // The game's executable: loads the designer data and the services, then runs the main loop in a
 // window, off screen (screenshots) or headless (no GPU at all).
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -18,12 +16,14 @@
 #include "engine/data/DataLibrary.h"
 #include "engine/data/SceneWriter.h"
 #include "engine/device/Device.h"
+#include "engine/device/OffsetClock.h"
 #include "engine/device/NotificationPump.h"
 #include "engine/device/SdlDeviceHost.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/StopSignal.h"
 #include "engine/ui/UiSystem.h"
 #include "game/framework/SceneWorld.h"
 #include "game/framework/feedback/FeedbackJournal.h"
@@ -31,22 +31,19 @@
 
 namespace {
 
-std::atomic<bool> g_StopRequested{false};
-
-void RequestStop(int) { g_StopRequested = true; }
-
 // Runs frames at the fixed headless frame time until the bound, a stop signal or the end of an
 // autoplay run.
 void RunHeadless(eng::World& world, const outpost::RunOptions& options, const autoplay::Autoplay* agent) {
   const float dt = outpost::RunOptions::kHeadlessFrameTime;
-  const int frames = options.HeadlessFrames(dt);
-  for (int ran = 0; (frames < 0 || ran < frames) && !g_StopRequested && !(agent && agent->Finished()); ++ran)
+  const std::int64_t frames = options.FixedFrames(dt);
+  for (std::int64_t ran = 0; (frames < 0 || ran < frames) && !eng::StopSignal::Requested() && !(agent && agent->Finished());
+       ++ran)
     world.Frame(dt);
 }
 
 int RunOffscreen(eng::Platform& platform, eng::World& world, const outpost::RunOptions& options) {
   eng::OffscreenOptions offscreen;
-  int frames = options.HeadlessFrames(offscreen.frameTime);
+  const std::int64_t frames = options.FixedFrames(offscreen.frameTime);
   offscreen.frames = frames < 0 ? outpost::RunOptions::kDefaultOffscreenFrames : frames;
   offscreen.screenshotFile = options.screenshot;
   offscreen.screenshotEvery = options.screenshotEvery;
@@ -56,9 +53,10 @@ int RunOffscreen(eng::Platform& platform, eng::World& world, const outpost::RunO
 
 int RunWindowed(eng::Platform& platform, eng::World& world, const outpost::RunOptions& options,
                 const autoplay::Autoplay* agent) {
+  // A window's frames take real time: --seconds bounds its game time, --frames its frames.
   eng::WindowOptions window;
-  int frames = options.HeadlessFrames(outpost::RunOptions::kHeadlessFrameTime);
-  window.maxFrames = frames < 0 ? 0 : frames;
+  if (options.frames) window.maxFrames = *options.frames;
+  if (options.seconds) window.maxSeconds = *options.seconds;
   window.iconFile = outpost::ContentLocator::WindowIcon().string();
   if (!options.record.empty()) {
     // A recording replays headless: the same screen and the same clock, frame for frame.
@@ -76,6 +74,8 @@ int RunWindowed(eng::Platform& platform, eng::World& world, const outpost::RunOp
 }  // namespace
 
 int main(int argc, char** argv) {
+  // From the start, so that a signal during loading also ends the run cleanly.
+  eng::StopSignal::Install();
   outpost::ParseResult parsed = outpost::ParseRunOptions(argc, argv);
   if (parsed.exitStatus) return *parsed.exitStatus;
   outpost::RunOptions& options = parsed.options;
@@ -105,12 +105,21 @@ int main(int argc, char** argv) {
 
   std::shared_ptr<eng::device::DeviceHost> host;
   if (!options.headless && !options.offscreen) host = std::make_shared<eng::device::SdlDeviceHost>();
-  eng::device::Device device({.dataDir = options.dataDir, .host = host, .appVersion = OUTPOST_VERSION});
+  std::shared_ptr<eng::device::Clock> clock;  // empty: the system clock
+  if (options.clockOffset != 0)
+    clock = std::make_shared<eng::device::OffsetClock>(eng::device::Clock::System(),
+                                                       eng::device::TimeSpan::FromSeconds(options.clockOffset));
+  eng::device::Device device({.dataDir = options.dataDir, .clock = clock, .host = host, .appVersion = OUTPOST_VERSION});
   eng::device::Device::Scope deviceScope(device);
+  if (clock) {
+    char offset[48];
+    std::snprintf(offset, sizeof offset, "%+.3f", options.clockOffset);
+    eng::Log::Message(std::string("Device clock moved by ") + offset + " s: it reads " + device.Now().ToText());
+  }
 
   eng::World world(options.seed);
   if (options.headless || options.offscreen)
-    device.SetClock(std::make_shared<outpost::GameTimeClock>(world, eng::device::Clock::System()->Now()));
+    device.SetClock(std::make_shared<outpost::GameTimeClock>(world, device.Now()));  // from the moved clock, if moved
   // Fixed-frame-time runs must replay exactly, so scene preparation may not race the frames.
   world.SetPrepareLoadsInline(options.headless || options.offscreen);
   game::SceneWorld::Scope sceneWorld(world);  // where the scene singletons are looked up
@@ -171,9 +180,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-
-  std::signal(SIGINT, RequestStop);
-  std::signal(SIGTERM, RequestStop);
   int status = 0;
   eng::Platform platform;
   input.Connect(platform);

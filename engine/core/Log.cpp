@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/PrintableText.h"
+
 namespace eng {
 namespace {
 
@@ -32,13 +34,24 @@ const char* Log::LevelName(LogLevel level) {
   return "?";
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view text) { Write(level, text, text); }
+
+void Log::Write(LogLevel level, std::string_view text, std::string_view consoleText) {
   LogState& s = State();
   std::map<int, Sink> sinks;
   {
     std::lock_guard lock(s.mutex);
     if (level >= s.consoleLevel) {
-      std::fprintf(stderr, "%s: %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+      // Line by line, so that multi-line texts keep their shape while every line is made safe.
+      std::string shown;
+      for (std::size_t start = 0; start <= consoleText.size();) {
+        std::size_t end = consoleText.find('\n', start);
+        if (end == std::string_view::npos) end = consoleText.size();
+        if (start > 0) shown += '\n';
+        shown += PrintableText(consoleText.substr(start, end - start));
+        start = end + 1;
+      }
+      std::fprintf(stderr, "%s: %s\n", LevelName(level), shown.c_str());
     }
     if (s.file.is_open()) {
       s.file << LevelName(level) << ": " << text << '\n';

@@ -9,13 +9,17 @@ namespace eng {
 enum class LogLevel { Message, Warning, Error };
 
 // The device log: every diagnostic of the engine and the game goes through here. Lines go to stderr
-// and, once a file is opened, to the log file in the data folder. Tests can add a sink to read what
+// (with control characters and stray bytes escaped, see PrintableText) and, once a file is opened,
+// to the log file in the data folder. Tests can add a sink to read what
 // was logged.
 class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
   static void Write(LogLevel level, std::string_view text);
+  // The whole text goes to the file and the sinks; stderr shows only `consoleText` (a short form of
+  // a long line, such as one without its stack trace).
+  static void Write(LogLevel level, std::string_view text, std::string_view consoleText);
   static void Message(std::string_view text) { Write(LogLevel::Message, text); }
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }

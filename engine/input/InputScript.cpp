@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/PrintableText.h"
 #include "engine/input/Input.h"
 
 namespace eng {
@@ -30,8 +31,9 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, const std
   std::string line;
   int number = 0;
   double lastTime = 0;
+  // The message quotes the file, which may hold any bytes: it is made safe to print here.
   auto fail = [&](const std::string& what) {
-    error = fileName + ":" + std::to_string(number) + ": " + what;
+    error = PrintableText(fileName + ":" + std::to_string(number) + ": " + what);
     return nullptr;
   };
   while (std::getline(in, line)) {
@@ -77,7 +79,7 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, const std
 std::unique_ptr<InputScript> InputScript::Load(const std::string& path, std::string& error) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    error = path + ": cannot be read";
+    error = PrintableText(path + ": cannot be read");
     return nullptr;
   }
   std::stringstream text;

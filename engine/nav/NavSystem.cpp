@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/nav/NavBlocker.h"
 #include "engine/nav/NavMesh.h"
@@ -30,6 +32,40 @@ bool NavSystem::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPat
     return false;
   }
   return mesh->CalculatePath(from, to, path);
+}
+
+std::optional<glm::vec3> NavSystem::WalkStep(const glm::vec3& from, const glm::vec3& step, float snapDistance) const {
+  std::optional<glm::vec3> straight = FindNearestPoint(from + step, snapDistance);
+  const float length = glm::length(step);
+  if (!straight || length < 1e-6f) return straight;
+  const glm::vec3 direction = step / length;
+  if (glm::dot(*straight - from, direction) >= 0.25f * length) return straight;
+
+  // Far enough ahead to clear the obstacles of a level (trees, rocks, props of up to three units
+  // across); a way round longer than kMaxDetour times the straight distance is not "past" it.
+  constexpr float kLookAhead[] = {1.5f, 3.f, 4.5f};
+  constexpr float kMaxDetour = 2.5f;
+  constexpr float kOnGround = 0.15f;
+  for (float ahead : kLookAhead) {
+    std::optional<glm::vec3> beyond = FindNearestPoint(from + direction * ahead, kOnGround);
+    if (!beyond) continue;
+    NavPath path;
+    if (!CalculatePath(from, *beyond, path) || path.status != NavPathStatus::Complete || path.corners.size() < 2) continue;
+    float wayLength = 0;
+    for (std::size_t i = 1; i < path.corners.size(); ++i) wayLength += glm::distance(path.corners[i - 1], path.corners[i]);
+    if (wayLength > kMaxDetour * ahead) continue;
+    // The first corner that is not where the walker stands gives the way.
+    for (std::size_t i = 1; i < path.corners.size(); ++i) {
+      glm::vec3 toCorner = path.corners[i] - from;
+      toCorner.y = 0;
+      const float distance = glm::length(toCorner);
+      if (distance < 1e-3f) continue;
+      std::optional<glm::vec3> round = FindNearestPoint(from + toCorner * (std::min(length, distance) / distance), snapDistance);
+      if (round && glm::distance(*round, from) > 0.1f * length) return round;
+      break;
+    }
+  }
+  return straight;
 }
 
 void NavSystem::Register(NavBlocker& blocker) {

@@ -33,6 +33,13 @@ class NavSystem final : public WorldSystem {
   // Computes a path between two points on the mesh. False (status Invalid, no corners) when there
   // is no mesh or an end is not on it; otherwise the path is Complete or Partial.
   bool CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPath& path) const;
+  // Where a walker steered along `step` from `from` ends up: the closest walkable point to
+  // from + step within snapDistance, so a push at an angle slides along what is in the way. When
+  // that point gains less than a quarter of the step (a push straight into a tree or a rock), the
+  // walker instead goes the step's length along the shortest way round to the ground just beyond,
+  // if that way is short: pushing into a small obstacle takes him past it, while the edge of the
+  // ground or a long wall still stops him. Nothing when there is no mesh or no point near.
+  std::optional<glm::vec3> WalkStep(const glm::vec3& from, const glm::vec3& step, float snapDistance) const;
 
   // Applies every blocker change now; the world calls it at the end of each frame.
   void SyncBlockers();

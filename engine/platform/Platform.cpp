@@ -11,6 +11,7 @@
 #include "engine/platform/FrameLimiter.h"
 #include "engine/platform/GlContext.h"
 #include "engine/render/Image.h"
+#include "engine/platform/StopSignal.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 
@@ -191,7 +192,9 @@ int Platform::RunWindowed(World& world, const WindowOptions& o) {
   m_QuitRequested = false;
   double last = FrameLimiter::Now();
   FrameLimiter limiter;
-  for (int frame = 0; o.maxFrames <= 0 || frame < o.maxFrames; ++frame) {
+  for (std::int64_t frame = 0; o.maxFrames < 0 || frame < o.maxFrames; ++frame) {
+    if (StopSignal::Requested()) break;
+    if (o.maxSeconds >= 0 && world.GetTime().UnscaledNow() >= o.maxSeconds) break;
     const double start = FrameLimiter::Now();
     if (!PumpEvents(world, *context)) break;
     if (Paused()) {
@@ -254,12 +257,12 @@ int Platform::RunOffscreen(World& world, const OffscreenOptions& o) {
   RenderSystem& renderer = AttachRenderer(world, *context);
   int result = 0;
   const bool every = o.screenshotEvery > 0 && !o.screenshotDir.empty();
-  for (int frame = 1; frame <= o.frames; ++frame) {
-    if (!PumpEvents(world, *context)) break;
+  for (std::int64_t frame = 1; frame <= o.frames; ++frame) {
+    if (StopSignal::Requested() || !PumpEvents(world, *context)) break;
     world.Frame(o.frameTime);
     if (every && frame % o.screenshotEvery == 0) {
       char name[32];
-      std::snprintf(name, sizeof name, "frame_%05d.png", frame);
+      std::snprintf(name, sizeof name, "frame_%05lld.png", static_cast<long long>(frame));
       if (!renderer.ReadScreen().WritePng(o.screenshotDir + "/" + name)) result = 1;
     }
     if (frame == o.frames && !o.screenshotFile.empty()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,10 @@ struct WindowOptions {
   bool vsync = true;
   bool resizable = true;
   bool highDpi = true;
-  int maxFrames = 0;  // 0: until the window is closed
+  // The run ends when the window is closed, on a stop signal (StopSignal), or at the first bound
+  // reached: this many frames, or this many seconds of unscaled game time (negative: no bound).
+  std::int64_t maxFrames = -1;
+  double maxSeconds = -1;
   std::string iconFile;  // a PNG shown as the window's icon; none when empty
   // When set, every frame advances the game by this much instead of the measured frame time, so a
   // session can be replayed frame for frame at a fixed frame time (the pace stays real time).
@@ -41,7 +45,7 @@ struct WindowOptions {
 struct OffscreenOptions {
   int width = 540;
   int height = 960;
-  int frames = 30;
+  std::int64_t frames = 30;  // fewer when a stop signal arrives (StopSignal)
   float frameTime = 1.f / 60.f;  // fixed, so screenshots are the same on every run
   std::string screenshotFile;    // written after the last frame when set
   int screenshotEvery = 0;       // with screenshotDir: also every K frames, frame_00010.png ...

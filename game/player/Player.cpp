@@ -651,8 +651,11 @@ void Player::OnPhysicsTick() {
       if (m_IsOnDeskZone) EnableDesk(true, false);
     }
   }
-  const glm::vec3 candidate = GetTransform().Position() + v * (m_Speed + m_SpeedBonusOffset) * GetTime().Delta();
-  MoveOnMesh(candidate, c_StepSnapDistance);
+  // Walking into a tree or a rock slides along it and round it, as a player pushing the stick past
+  // an obstacle expects, instead of stopping dead against it.
+  const glm::vec3 step = v * (m_Speed + m_SpeedBonusOffset) * GetTime().Delta();
+  if (auto point = eng::NavSystem::Of(GetWorld()).WalkStep(GetTransform().Position(), step, c_StepSnapDistance))
+    GetTransform().SetPosition(*point);
 }
 
 void Player::MoveOnMesh(const glm::vec3& _Candidate, float _SnapDistance) {

@@ -18,11 +18,13 @@ using eng::storage::SaveSerializer;
 
 namespace {
 
-// "[SaveManager] Error when <what>" + the failure's message and stack.
+// "[SaveManager] Error when <what>" + the failure's message and stack. The terminal shows the line
+// without the stack: the message already says which file, what happened to it and what was kept.
 void LogFailure(const std::string& what, const std::exception& e) {
   auto* saveError = dynamic_cast<const SaveError*>(&e);
   std::string stack = saveError ? saveError->Stack() : eng::storage::StackText();
-  eng::Log::Error("[SaveManager] Error when " + what + e.what() + " | Stack : " + stack);
+  const std::string line = "[SaveManager] Error when " + what + e.what();
+  eng::Log::Write(eng::LogLevel::Error, line + " | Stack : " + stack, line);
 }
 
 std::string Cat(std::string_view a, std::string_view b, std::string_view c = {}) {

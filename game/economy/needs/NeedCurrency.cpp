@@ -111,8 +111,10 @@ void NeedCurrency::CreateLabel() {
 }
 
 void NeedCurrency::ShowLabel() {
-  // Nothing is left to show once everything is paid, even if an owner enables the need again.
-  if (WorldCurrencyUI* label = m_CurrencyUI.Get()) label->GetObject().SetActive(m_IsEnabled && !m_IsValidated);
+  // Nothing is left to show once everything is paid and has landed, even if an owner enables the
+  // need again; until the last unit lands the label goes on counting down.
+  const bool landing = std::any_of(m_InFlight.begin(), m_InFlight.end(), [](int n) { return n > 0; });
+  if (WorldCurrencyUI* label = m_CurrencyUI.Get()) label->GetObject().SetActive((m_IsEnabled && !m_IsValidated) || landing);
 }
 
 void NeedCurrency::SetEnabled(bool _Enabled) {
@@ -154,26 +156,30 @@ void NeedCurrency::GiveCurrency(Currency& _Unit, int _Amount) {
   // One unit credits one need, and only when it still asks at least that much: a unit that fits
   // nowhere credits nothing (the payer measures its chunks, so this only happens when two payers
   // share a need), but it still flies in and disappears.
+  std::size_t credited = kNoNeed;
   if (kind && m_IsEnabled && _Amount > 0) {
     if (Need* need = FindOpenNeed(*kind); need && need->GetRemCount() >= _Amount) {
       need->SetGivenCount(need->GetGivenCount() + _Amount);
-      if (SaveManager* save = m_SaveManager.Get()) {
-        const auto index = static_cast<std::size_t>(need - m_Needs.data());
-        save->SetObjectState(NeedSaveKey(index), GetObject(), m_SaveWithParent, need->GetGivenCount());
-      }
+      credited = static_cast<std::size_t>(need - m_Needs.data());
+      if (SaveManager* save = m_SaveManager.Get())
+        save->SetObjectState(NeedSaveKey(credited), GetObject(), m_SaveWithParent, need->GetGivenCount());
+      m_InFlight.resize(m_Needs.size());
+      m_InFlight[credited] += _Amount;
     }
   }
   // The structure may be gone by the time the unit lands: the landing then only removes the unit.
   eng::Ref<NeedCurrency> self(this);
-  _Unit.MoveTo(GetTransform().Position(), [self](Currency& _Landed) {
-    if (NeedCurrency* need = self.Get()) need->OnUnitLanded(_Landed);
+  _Unit.MoveTo(GetTransform().Position(), [self, credited, _Amount](Currency& _Landed) {
+    if (NeedCurrency* need = self.Get()) need->OnUnitLanded(_Landed, credited, _Amount);
     else _Landed.Destroy();
   });
   CheckValidated();
 }
 
-void NeedCurrency::OnUnitLanded(Currency& _Unit) {
+void NeedCurrency::OnUnitLanded(Currency& _Unit, std::size_t _Need, int _Amount) {
+  if (_Need < m_InFlight.size()) m_InFlight[_Need] -= _Amount;
   RefreshUI();
+  ShowLabel();
   _Unit.Destroy();
   onChanged.Emit();
 }
@@ -208,12 +214,15 @@ float NeedCurrency::GetProgression() const {
 void NeedCurrency::RefreshUI() {
   WorldCurrencyUI* label = m_CurrencyUI.Get();
   if (!label) return;
-  for (const Need& need : m_Needs) {
+  for (std::size_t i = 0; i < m_Needs.size(); ++i) {
+    const Need& need = m_Needs[i];
     if (!need.m_Data || IsSkipped(need)) continue;
     const std::string& name = need.m_Data->Id();
-    // A paid line keeps its last number, hidden.
-    if (!need.IsValidated()) label->SetCurrency(name, need.GetRemCount());
-    label->EnableCurrency(name, !need.IsValidated());
+    // The label counts what has landed, so it goes down with each unit as it arrives; a line paid
+    // in full keeps its last number, hidden.
+    const int owed = need.GetRemCount() + (i < m_InFlight.size() ? m_InFlight[i] : 0);
+    if (owed > 0) label->SetCurrency(name, owed);
+    label->EnableCurrency(name, owed > 0);
   }
 }
 

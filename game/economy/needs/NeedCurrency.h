@@ -72,7 +72,8 @@ class NeedCurrency : public eng::Component, public INeedCurrency {
   static void BindFields(eng::Fields<NeedCurrency>& f);
 
   bool IsEnabled() const { return m_IsEnabled; }
-  // Owners enable the need while the structure may be paid; the label shows only while enabled.
+  // Owners enable the need while the structure may be paid; the label shows only while enabled, and
+  // until the last paid unit has landed.
   void SetEnabled(bool _Enabled);
 
   bool CanGiveCurrency() const override;
@@ -117,13 +118,16 @@ class NeedCurrency : public eng::Component, public INeedCurrency {
   void SetUpNeeds();
   void CreateLabel();
   void ShowLabel();
-  void OnUnitLanded(Currency& _Unit);
+  // A landing: `_Need` is the index of the need the unit credited (kNoNeed when none).
+  void OnUnitLanded(Currency& _Unit, std::size_t _Need, int _Amount);
+  static constexpr std::size_t kNoNeed = static_cast<std::size_t>(-1);
 
   eng::Ref<SaveManager> m_SaveManager;
   eng::Ref<WorldCurrencyUI> m_CurrencyUI;
   bool m_IsEnabled = false;
   bool m_IsValidated = false;
   bool m_NoMetal = false;  // the no-metal switch, sampled when the needs are set up
+  std::vector<int> m_InFlight;  // per need: credited, still in the air (the label shows it as owed)
 };
 
 }  // namespace game

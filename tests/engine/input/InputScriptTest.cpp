@@ -84,6 +84,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedScript,
                                            BadScript{"0 down 1 2 3 4\n", 1, "expected"},
                                            BadScript{"0 down nan 2\n", 1, "X and Y"}));
 
+TEST(InputScript, BinaryBytesAreNotQuotedRaw) {
+  // An escape sequence and a stray byte: the message quotes them as "\xNN", never as they are.
+  std::string error;
+  EXPECT_EQ(eng::InputScript::Parse(std::string("0 \x1b[2Jdown\xff 1 2\n"), "steer.txt", error), nullptr);
+  EXPECT_NE(error.find("\\x1B[2Jdown\\xFF"), std::string::npos) << error;
+  for (char c : error) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "raw byte " << int(static_cast<unsigned char>(c));
+}
+
 TEST(InputScript, MissingFileIsAnError) {
   std::string error;
   EXPECT_EQ(eng::InputScript::Load("/no/such/script.txt", error), nullptr);

@@ -183,9 +183,10 @@ TEST_F(NeedCurrencyTest, ValidationComesWithTheLastCreditAndLandingsFollow) {
   EXPECT_TRUE(need.IsValidated());
   EXPECT_FALSE(need.IsEnabled());
   EXPECT_FALSE(need.CanGiveCurrency());
-  EXPECT_FALSE(need.GetCurrencyUI()->GetObject().ActiveSelf());
+  EXPECT_TRUE(need.GetCurrencyUI()->GetObject().ActiveSelf());  // it counts down until the unit lands
   EXPECT_FLOAT_EQ(need.GetProgression(), 1.0f);
   RunSeconds(0.4f);
+  EXPECT_FALSE(need.GetCurrencyUI()->GetObject().ActiveSelf());
   EXPECT_EQ(changed, 2);
   EXPECT_EQ(validated, 1);
   need.CheckValidated();
@@ -249,6 +250,31 @@ TEST_F(NeedCurrencyTest, TheLabelShowsWhatIsOwedOnlyWhileEnabled) {
   EXPECT_EQ(LineText(need, fish), "9");  // refreshed when the unit lands
   RunSeconds(0.4f);
   EXPECT_EQ(LineText(need, fish), "5");
+}
+
+TEST_F(NeedCurrencyTest, TheLabelCountsDownWithEachUnitThatLands) {
+  // Six units sent a twentieth of a second apart, each flying for 0.2 s, as a payer sends them:
+  // the label reads every number from 6 down, one per landing, and goes when the last has landed.
+  NeedCurrency& need = MakeNeed("Dock", {{fish, 6}});
+  need.SetEnabled(true);
+  std::vector<std::string> shown{LineText(need, fish)};
+  auto record = [&] {
+    const std::string text = LineShown(need, fish) && need.GetCurrencyUI()->GetObject().ActiveSelf() ? LineText(need, fish) : "hidden";
+    if (text != shown.back()) shown.push_back(text);
+  };
+  for (int unit = 0; unit < 6; ++unit) {
+    Pay(need, fish, 1);
+    for (int frame = 0; frame < 3; ++frame) {
+      Frame(1.0f / 60);
+      record();
+    }
+  }
+  EXPECT_TRUE(need.IsValidated());
+  for (int frame = 0; frame < 30; ++frame) {
+    Frame(1.0f / 60);
+    record();
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"6", "5", "4", "3", "2", "1", "hidden"}));
 }
 
 TEST_F(NeedCurrencyTest, WithTheNoMetalSwitchMetalNeedsAreIgnored) {
