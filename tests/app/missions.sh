@@ -38,7 +38,8 @@ SCRIPT
 shown=$(panel "$work/a.json")
 [[ $shown == "Mission 2 | Collect 0/15 "* ]] || fail "after walking the panel shows '$shown'"
 saved "$work/a/Save/Level.es3" Goal_M01_LearnToMove || fail "the move mission is not saved: $(cat "$work/a/Save/Level.es3")"
-events=$(python3 -c 'import json,sys; print(" ".join(e["event"] + str(e.get("levelId", "")) for e in map(json.loads, open(sys.argv[1]))))' "$work/a/analytics.jsonl")
+# The mission events only (the tracker sends others too, such as "GameplayStarted").
+events=$(python3 -c 'import json,sys; print(" ".join(e["event"] + str(e.get("levelId", "")) for e in map(json.loads, open(sys.argv[1])) if e["event"].startswith("Level")))' "$work/a/analytics.jsonl")
 [[ $events == "LevelStarted1 LevelCompleted LevelStarted2" ]] || fail "analytics: $events"
 
 # A save where the first three missions are reached.
