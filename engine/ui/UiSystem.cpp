@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -185,6 +186,8 @@ void UiSystem::LoadSpriteSets() {
 
 void UiSystem::OnStage(FrameStage stage) {
   if (stage == FrameStage::Events) {
+    m_LayoutMs = m_LayoutMsThisFrame;
+    m_LayoutMsThisFrame = 0;
     LayoutAll();
     Route();
   } else if (stage == FrameStage::Render) {
@@ -193,8 +196,10 @@ void UiSystem::OnStage(FrameStage stage) {
 }
 
 void UiSystem::LayoutAll() {
+  const auto start = std::chrono::steady_clock::now();
   for (Canvas* c : m_World.FindAll<Canvas>(true))
     if (!c->GetObject().Parent() || !c->GetObject().Parent()->GetComponentInParent<Canvas>()) LayoutCanvas(*c);
+  m_LayoutMsThisFrame += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {

@@ -59,6 +59,8 @@ class UiSystem final : public WorldSystem, public ScreenPass {
     int drawCalls = 0;
   };
   const Stats& LastStats() const { return m_Stats; }
+  // Milliseconds the last frame spent laying canvases out (for the frame benchmarks).
+  double LastLayoutMs() const { return m_LayoutMs; }
 
  private:
   void Route();
@@ -69,6 +71,8 @@ class UiSystem final : public WorldSystem, public ScreenPass {
   UiBatch m_Batch;
   std::unique_ptr<UiGlRenderer> m_Gl;
   Stats m_Stats;
+  double m_LayoutMs = 0;
+  double m_LayoutMsThisFrame = 0;
 };
 
 }  // namespace eng::ui
