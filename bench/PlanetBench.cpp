@@ -74,7 +74,7 @@ class PlanetGame {
  public:
   PlanetGame()
       : m_Dir(FreshDir()),
-        m_Device({.dataDir = m_Dir, .appVersion = "bench"}),
+        m_Device({.dataDir = m_Dir, .appVersion = "1.0"}),
         m_DeviceScope(m_Device),
         m_World(1),
         m_SceneScope(m_World) {}

@@ -457,6 +457,8 @@ bool RenderSystem::BindMaterial(GlPrograms::Program*& program, const Material& m
     }
   }
   glActiveTexture(GL_TEXTURE0);
+  auto mainTex = mat.Values().find("_MainTex");
+  glUniform1f(program->Uniform("uMainTexOn"), mainTex != mat.Values().end() && mainTex->second.texture ? 1.f : 0.f);
   glUniform2fv(program->Uniform("uMainOffset"), 1, glm::value_ptr(mat.MainTextureOffset()));
   glUniform1f(program->Uniform("uWave"), info->name == "Water" ? 1.f : 0.f);
   return true;
@@ -507,12 +509,36 @@ void RenderSystem::CollectMeshes(Camera& camera, const glm::mat4& viewProj, std:
       (IsTransparent(*mat) ? transparent : opaque).push_back(item);
     }
   }
+  OrderOpaque(opaque);
+  std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+}
+
+void RenderSystem::OrderOpaque(std::vector<DrawItem>& opaque) {
+  // Items sharing material, mesh and range draw as one instanced run, nearest instance first...
+  auto sameRun = [](const DrawItem& a, const DrawItem& b) { return a.material == b.material && a.mesh == b.mesh && a.first == b.first; };
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material != b.material) return a.material < b.material;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.first < b.first;
+    if (a.first != b.first) return a.first < b.first;
+    return a.distance < b.distance;
   });
-  std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  // ...and the runs near to far, so the depth test rejects hidden fragments before they are shaded.
+  struct Run {
+    std::size_t begin, end;
+    float distance;
+  };
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < opaque.size();) {
+    std::size_t j = i + 1;
+    while (j < opaque.size() && sameRun(opaque[j], opaque[i])) ++j;
+    runs.push_back({i, j, opaque[i].distance});
+    i = j;
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.distance < b.distance; });
+  std::vector<DrawItem> ordered;
+  ordered.reserve(opaque.size());
+  for (const Run& r : runs) ordered.insert(ordered.end(), opaque.begin() + std::ptrdiff_t(r.begin), opaque.begin() + std::ptrdiff_t(r.end));
+  opaque.swap(ordered);
 }
 
 void RenderSystem::DrawMeshes(const std::vector<DrawItem>& list, Camera& camera, const glm::mat4& viewProj) {

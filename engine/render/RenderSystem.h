@@ -102,6 +102,7 @@ class RenderSystem final : public WorldSystem {
   };
 
   void RenderCamera(Camera& camera);
+  static void OrderOpaque(std::vector<DrawItem>& opaque);
   void BeginCamera(Camera& camera);
   // What the camera sees: opaque items grouped for instancing, transparent ones far to near.
   void CollectMeshes(Camera& camera, const glm::mat4& viewProj, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent);
