@@ -197,7 +197,8 @@ void UiSystem::OnStage(FrameStage stage) {
 
 void UiSystem::LayoutAll() {
   const auto start = std::chrono::steady_clock::now();
-  for (Canvas* c : m_World.FindAll<Canvas>(true))
+  // Hidden canvases wait: one is laid out again before it is drawn or touched, once it shows.
+  for (Canvas* c : m_World.FindAll<Canvas>(false))
     if (!c->GetObject().Parent() || !c->GetObject().Parent()->GetComponentInParent<Canvas>()) LayoutCanvas(*c);
   m_LayoutMsThisFrame += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
