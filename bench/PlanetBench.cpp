@@ -150,6 +150,7 @@ void BM_PlanetHeadlessFrame(benchmark::State& state) {
     const double took = NowMs() - start;
     state.SetIterationTime(took / 1000);
     frames.ms.push_back(took);
+    if (took > 4 && getenv("HITCHLOG")) fprintf(stderr, "HITCH frame %zu %.2f ms\n", frames.ms.size(), took);
     layoutMs += ui.LastLayoutMs();
   }
   frames.Report(state, "");
