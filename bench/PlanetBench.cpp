@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +51,14 @@ constexpr double kHitchMs = 4.0;  // a frame slower than this is reported as a h
 
 double NowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// This thread's processor time: on a shared machine a frame can be slow on the clock because the
+// thread was not running; its processor time says whether the frame itself was slow.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
 }
 
 // Frame times of one run, summarised as the counters every planet benchmark reports.
@@ -142,18 +151,19 @@ void BM_PlanetHeadlessFrame(benchmark::State& state) {
     return;
   }
   eng::ui::UiSystem& ui = eng::ui::UiSystem::Of(planet.World());
-  FrameTimes frames;
+  FrameTimes frames, cpu;
   double layoutMs = 0;
   for (auto _ : state) {
-    const double start = NowMs();
+    const double start = NowMs(), startCpu = ThreadCpuMs();
     planet.World().Frame(1.f / 60);
     const double took = NowMs() - start;
     state.SetIterationTime(took / 1000);
     frames.ms.push_back(took);
-    if (took > 4 && getenv("HITCHLOG")) fprintf(stderr, "HITCH frame %zu %.2f ms\n", frames.ms.size(), took);
+    cpu.ms.push_back(ThreadCpuMs() - startCpu);
     layoutMs += ui.LastLayoutMs();
   }
   frames.Report(state, "");
+  cpu.Report(state, "cpu_");
   double total = 0;
   for (double m : frames.ms) total += m;
   state.counters["layoutShare"] = total > 0 ? layoutMs / total : 0;
