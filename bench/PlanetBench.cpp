@@ -114,8 +114,10 @@ class PlanetGame {
       return false;
     }
     for (int i = 0; i < 1200; ++i) {
+      const double start = NowMs();
       m_World.Frame(1.f / 60);
       if (afterFrame) afterFrame();
+      m_LoadFrames.ms.push_back(NowMs() - start);
       game::FSMManager* fsm = game::FSMManager::Instance();
       if (fsm && fsm->CurrentPhase == game::GamePhase::GAME) return true;
     }
@@ -124,6 +126,8 @@ class PlanetGame {
   }
 
   eng::World& World() { return m_World; }
+  // The frames from the scene load to the first frame of play: the level load's hitches.
+  const FrameTimes& LoadFrames() const { return m_LoadFrames; }
 
  private:
   static std::filesystem::path FreshDir() {
@@ -141,6 +145,7 @@ class PlanetGame {
   eng::DataLibrary m_Library;
   std::unique_ptr<game::services::Services> m_Services;
   std::optional<game::services::Services::Scope> m_ServicesScope;
+  FrameTimes m_LoadFrames;
 };
 
 void BM_PlanetHeadlessFrame(benchmark::State& state) {
@@ -164,6 +169,7 @@ void BM_PlanetHeadlessFrame(benchmark::State& state) {
   }
   frames.Report(state, "");
   cpu.Report(state, "cpu_");
+  planet.LoadFrames().Report(state, "load_");
   double total = 0;
   for (double m : frames.ms) total += m;
   state.counters["layoutShare"] = total > 0 ? layoutMs / total : 0;
@@ -271,6 +277,7 @@ void BM_PlanetOffscreenFrame(benchmark::State& state) {
   }
   frames.Report(state, "");
   passes.Report(state, "pass_");
+  planet.LoadFrames().Report(state, "load_");
   const double frameMean = state.counters["meanMs"], passMean = state.counters["pass_meanMs"];
   state.counters["ratio"] = passMean > 0 ? frameMean / passMean : 0;
   state.counters["fps"] = frameMean > 0 ? 1000 / frameMean : 0;
@@ -339,7 +346,7 @@ void BM_PlanetOffscreenFrameThreads(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  for (const char* key : {"meanMs", "p99Ms", "worstMs", "hitches", "pass_meanMs", "ratio", "fps", "drawCalls", "instances"})
+  for (const char* key : {"meanMs", "p99Ms", "worstMs", "hitches", "pass_meanMs", "ratio", "fps", "load_worstMs", "drawCalls", "instances"})
     if (run.contains(key)) state.counters[key] = run[key].get<double>();
 }
 
