@@ -2,6 +2,7 @@
 
 #include "engine/data/Fields.h"
 #include "engine/core/World.h"
+#include "engine/routine/Routine.h"
 #include "engine/ui/UiImage.h"
 #include "game/framework/FSMManager.h"
 
@@ -26,7 +27,11 @@ void LoadingView::HoldUntilPlanetShows() {
   m_PhaseConnection = FSMManager::onGamePhaseChanged.Connect(*this, [this, tree](GamePhase, GamePhase _New) {
     if (_New == GamePhase::INITIALIZE || _New == GamePhase::LOADING) return;
     m_PhaseConnection.Disconnect();
-    if (eng::Object* screen = tree.Get()) GetWorld().Destroy(*screen);
+    // The planet made in this frame first draws in the next one (its objects begin then).
+    StartRoutine([](LoadingView* self, eng::Ref<eng::Object> screen) -> eng::Routine {
+      co_await eng::NextFrame{};
+      if (eng::Object* o = screen.Get()) self->GetWorld().Destroy(*o);
+    }(this, tree));
   });
 }
 
