@@ -541,7 +541,7 @@ void RenderSystem::OrderOpaque(std::vector<DrawItem>& opaque) {
   opaque.swap(ordered);
 }
 
-void RenderSystem::DrawMeshes(const std::vector<DrawItem>& list, Camera& camera, const glm::mat4& viewProj) {
+void RenderSystem::DrawMeshes(const std::vector<DrawItem>& list, Camera& camera, const glm::mat4& viewProj, bool depthOnly) {
   const Material* bound = nullptr;
   GlPrograms::Program* program = nullptr;
   std::vector<glm::mat4> matrices;
@@ -564,8 +564,10 @@ void RenderSystem::DrawMeshes(const std::vector<DrawItem>& list, Camera& camera,
       glDrawElementsInstanced(GL_TRIANGLES, GLsizei(list[i].count), GL_UNSIGNED_INT,
                               reinterpret_cast<void*>(std::size_t(list[i].first) * sizeof(std::uint32_t)), GLsizei(matrices.size()));
       glBindVertexArray(0);
-      ++m_Stats.drawCalls;
-      m_Stats.instances += static_cast<int>(matrices.size());
+      if (!depthOnly) {
+        ++m_Stats.drawCalls;
+        m_Stats.instances += static_cast<int>(matrices.size());
+      }
     }
     i = j;
   }
@@ -584,6 +586,13 @@ void RenderSystem::RenderCamera(Camera& camera) {
   // Our faces wind clockwise as seen from the front in a left-handed world.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
+  if (!camera.Target()) {
+    // Depth first: the ground is layers of discs and most of the screen is covered more than once,
+    // so the shaded pass then runs the fragment work once per pixel.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    DrawMeshes(opaque, camera, viewProj, true);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
   DrawMeshes(opaque, camera, viewProj);
 
   // Then everything see-through, over the opaque scene, without writing depth.
