@@ -1,12 +1,16 @@
 // Trigger contacts and navigation queries at the sizes of a full planet: 2,000 trigger volumes
-// around one body, and a planet-sized navigation mesh with rocks, islands and bridges.
+// around one body, a large navigation mesh with rocks, islands and bridges for queries, and the
+// shipped first planet's mesh for baking and switching blockers.
 #include <random>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>
 
 #include "engine/core/World.h"
+#include "engine/data/DataLibrary.h"
+#include "engine/data/Template.h"
 #include "engine/nav/NavBlocker.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavObstacle.h"
@@ -17,6 +21,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereVolume.h"
+#include "game/framework/SceneWorld.h"
 
 namespace {
 
@@ -136,11 +141,40 @@ std::vector<glm::vec3> RandomPoints(int count, unsigned seed) {
   return out;
 }
 
+// The shipped first planet's level (its walkable shapes, obstacles and bridge blockers), built
+// from the designer data into a world of its own.
+struct ShippedPlanet {
+  eng::World world;
+  game::SceneWorld::Scope scope{world};
+  eng::DataLibrary library;
+  eng::NavMesh* mesh = nullptr;
+
+  bool Load(std::string& error) {
+    if (!library.Load(std::string(OUTPOST_SOURCE_DIR) + "/data")) {
+      error = library.Errors().ToString();
+      return false;
+    }
+    library.Install(world);
+    const eng::Template* planet = library.FindTemplate("planet_aurora");
+    eng::Object* root = planet ? world.Instantiate(*planet) : nullptr;
+    mesh = root ? root->GetComponent<eng::NavMesh>() : nullptr;
+    if (!mesh || mesh->IsEmpty()) {
+      error = "planet_aurora has no baked navigation mesh";
+      return false;
+    }
+    return true;
+  }
+};
+
 void BM_NavBakePlanet(benchmark::State& state) {
-  Planet planet;
-  auto& mesh = planet.level->AddComponent<eng::NavMesh>();
-  for (auto _ : state) benchmark::DoNotOptimize(mesh.Bake());
-  state.counters["polygons"] = static_cast<double>(mesh.PolygonCount());
+  ShippedPlanet planet;
+  std::string error;
+  if (!planet.Load(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(planet.mesh->Bake());
+  state.counters["polygons"] = static_cast<double>(planet.mesh->PolygonCount());
 }
 BENCHMARK(BM_NavBakePlanet)->Unit(benchmark::kMillisecond);
 
@@ -169,16 +203,38 @@ void BM_NavPath1000(benchmark::State& state) {
 }
 BENCHMARK(BM_NavPath1000)->Unit(benchmark::kMillisecond);
 
-// One blocker switched (on or off) and the mesh brought up to date, as at the end of a frame.
+// One of the shipped planet's bridge blockers switched (on or off) and the mesh brought up to
+// date, as at the end of a frame; each switch is checked to have reached the mesh.
 void BM_NavSwitchBlocker(benchmark::State& state) {
-  Planet planet;
-  planet.level->AddComponent<eng::NavMesh>();
+  ShippedPlanet planet;
+  std::string error;
+  if (!planet.Load(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
   auto& nav = eng::NavSystem::Of(planet.world);
-  eng::NavBlocker* blocker = planet.blockers.front();
+  eng::NavBlocker* blocker = planet.world.FindFirst<eng::NavBlocker>(false);
+  if (!blocker) {
+    state.SkipWithError("the planet has no active blocker");
+    return;
+  }
+  auto blocking = [&] {
+    int n = 0;
+    for (const auto& b : nav.DebugBlockers()) n += b.blocking ? 1 : 0;
+    return n;
+  };
+  nav.SyncBlockers();
+  const int before = blocking();
+  bool applied = true;
   for (auto _ : state) {
     blocker->SetEnabled(!blocker->Enabled());
     nav.SyncBlockers();
+    state.PauseTiming();
+    applied = applied && blocking() == before + (blocker->Enabled() ? 0 : -1);
+    state.ResumeTiming();
   }
+  if (!applied) state.SkipWithError("a switched blocker did not reach the navigation mesh");
+  state.counters["blockers"] = before;
 }
 BENCHMARK(BM_NavSwitchBlocker)->Unit(benchmark::kMicrosecond);
 

@@ -15,6 +15,8 @@ class AudioOutput {
 
   virtual ~AudioOutput() = default;
   virtual int SampleRate() const { return 44100; }
+  // False for outputs that only record what would have played: they need no samples.
+  virtual bool Audible() const { return true; }
   // Gets the clips of a bank ready to play (the bank outlives the output's use of it).
   virtual void Prepare(const SoundBank& /*bank*/) {}
   virtual VoiceId Start(const SoundClip& clip, float volume, bool loop) = 0;

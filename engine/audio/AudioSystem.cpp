@@ -9,7 +9,7 @@ AudioSystem::AudioSystem(World& world) : AudioSystem(world, std::make_unique<Rec
 
 AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioOutput> output)
     : m_World(world), m_Output(output ? std::move(output) : std::make_unique<RecordingAudioOutput>()) {
-  m_Bank = SoundBank::Synthesise(m_Output->SampleRate());
+  m_Bank = m_Output->Audible() ? SoundBank::Synthesise(m_Output->SampleRate()) : SoundBank::Outline(m_Output->SampleRate());
   m_Output->Prepare(m_Bank);
 }
 

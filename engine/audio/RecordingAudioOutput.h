@@ -25,6 +25,7 @@ class RecordingAudioOutput final : public AudioOutput {
   explicit RecordingAudioOutput(int sampleRate = 22050) : m_Rate(sampleRate) {}
 
   int SampleRate() const override { return m_Rate; }
+  bool Audible() const override { return false; }
   VoiceId Start(const SoundClip& clip, float volume, bool loop) override;
   void Stop(VoiceId voice) override;
   void SetVolume(VoiceId voice, float volume) override;

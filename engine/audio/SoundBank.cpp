@@ -178,6 +178,11 @@ SoundBank SoundBank::Synthesise(int sampleRate) {
   return bank;
 }
 
+SoundBank SoundBank::Outline(int sampleRate) {
+  Synth::Silence silence;
+  return Synthesise(sampleRate);
+}
+
 const SoundClip* SoundBank::Find(std::string_view key) const {
   auto it = m_Clips.find(key);
   return it == m_Clips.end() ? nullptr : &it->second;

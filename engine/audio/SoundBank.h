@@ -16,6 +16,9 @@ namespace eng::audio {
 class SoundBank {
  public:
   static SoundBank Synthesise(int sampleRate = 44100);
+  // The same clips, keys, lengths and loop flags, but silent and made without any synthesis: for
+  // outputs that play nothing, so headless runs spend no start-up time on sound.
+  static SoundBank Outline(int sampleRate = 44100);
 
   // nullptr for an unknown key: the caller stays silent.
   const SoundClip* Find(std::string_view key) const;

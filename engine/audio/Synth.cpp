@@ -11,8 +11,18 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kRelease = 0.012;  // every note ends with a short fade, never a step
 }  // namespace
 
+namespace {
+thread_local bool t_Silent = false;
+}  // namespace
+
+Synth::Silence::Silence() : m_Was(t_Silent) { t_Silent = true; }
+Synth::Silence::~Silence() { t_Silent = m_Was; }
+
 Synth::Synth(int sampleRate, double seconds, bool wrap)
-    : m_Rate(sampleRate), m_Wrap(wrap), m_Buffer(static_cast<std::size_t>(std::llround(seconds * sampleRate)), 0.0) {}
+    : m_Rate(sampleRate),
+      m_Wrap(wrap),
+      m_Silent(t_Silent),
+      m_Buffer(static_cast<std::size_t>(std::llround(seconds * sampleRate)), 0.0) {}
 
 void Synth::Add(std::int64_t index, double value) {
   const auto size = static_cast<std::int64_t>(m_Buffer.size());
@@ -82,6 +92,7 @@ double Wrap(double phase) { return phase >= 1.0 ? phase - std::floor(phase) : ph
 
 void Synth::Note(double start, double length, double frequency, double amplitude, double attack, double decay,
                  const std::vector<Partial>& partials, double vibratoHz, double vibratoDepth) {
+  if (m_Silent) return;
   const SineTable& sine = Sine();
   const auto first = static_cast<std::int64_t>(std::llround(start * m_Rate));
   const auto count = static_cast<std::int64_t>(std::llround(length * m_Rate));
@@ -123,6 +134,7 @@ void Synth::Note(double start, double length, double frequency, double amplitude
 
 void Synth::Sweep(double start, double length, double fromHz, double toHz, double amplitude, double attack, double decay,
                   const std::vector<Partial>& partials) {
+  if (m_Silent) return;
   const SineTable& sine = Sine();
   const auto first = static_cast<std::int64_t>(std::llround(start * m_Rate));
   const auto count = static_cast<std::int64_t>(std::llround(length * m_Rate));
@@ -144,6 +156,7 @@ void Synth::Sweep(double start, double length, double fromHz, double toHz, doubl
 
 void Synth::Noise(double start, double length, double amplitude, double attack, double decay, double fromCutoff,
                   double toCutoff) {
+  if (m_Silent) return;
   const auto first = static_cast<std::int64_t>(std::llround(start * m_Rate));
   const auto count = static_cast<std::int64_t>(std::llround(length * m_Rate));
   double low = 0, low2 = 0;
@@ -162,6 +175,7 @@ void Synth::Noise(double start, double length, double amplitude, double attack, 
 }
 
 std::vector<float> Synth::Finish(float peak) {
+  if (m_Silent) return std::vector<float>(m_Buffer.size(), 0.f);
   double mean = 0;
   for (double s : m_Buffer) mean += s;
   if (!m_Buffer.empty()) mean /= static_cast<double>(m_Buffer.size());

@@ -29,11 +29,25 @@ class Synth {
   // Scales to the given peak and removes any offset; fades the last milliseconds of a one-shot.
   std::vector<float> Finish(float peak);
 
+  // While one is alive, synthesisers made on this thread render nothing: their buffers keep the
+  // length and stay silent (for outputs that only record what would have played).
+  class Silence {
+   public:
+    Silence();
+    ~Silence();
+    Silence(const Silence&) = delete;
+    Silence& operator=(const Silence&) = delete;
+
+   private:
+    bool m_Was;
+  };
+
  private:
   void Add(std::int64_t index, double value);
 
   int m_Rate;
   bool m_Wrap;
+  bool m_Silent;
   std::vector<double> m_Buffer;
   std::uint32_t m_NoiseState = 0x9E3779B9u;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeCast.h"
 
 namespace eng {
 
@@ -70,14 +71,14 @@ class Object final : public Tracked {
   template <class T>
   T* GetComponent() const {
     for (auto& c : m_Components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && IsLiveComponent(*c)) return t;
+      if (auto* t = TypeCast::To<T>(c.get()); t && IsLiveComponent(*c)) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : m_Components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && IsLiveComponent(*c)) out.push_back(t);
+      if (auto* t = TypeCast::To<T>(c.get()); t && IsLiveComponent(*c)) out.push_back(t);
     return out;
   }
   template <class T>

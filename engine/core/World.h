@@ -16,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Recipe.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeCast.h"
 #include "engine/routine/Scheduler.h"
 
 namespace eng {
@@ -80,7 +81,7 @@ class World {
   template <class T>
   std::vector<T*> FindAll(bool includeInactive = true) const {
     std::vector<T*> out;
-    for (Component* c : AllMatching(TypeTest<T>(), includeInactive)) out.push_back(dynamic_cast<T*>(c));
+    for (Component* c : AllMatching(TypeTest<T>(), includeInactive)) out.push_back(TypeCast::To<T>(c));
     return out;
   }
 
@@ -120,7 +121,7 @@ class World {
   template <class T>
   T* GetSystem() const {
     for (auto& s : m_Systems)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = TypeCast::To<T>(s.get())) return t;
     return nullptr;
   }
 
@@ -149,11 +150,11 @@ class World {
   using TypeTestFn = bool (*)(const Component&);
   template <class T>
   static TypeTestFn TypeTest() {
-    return [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    return [](const Component& c) { return TypeCast::To<const T>(&c) != nullptr; };
   }
   template <class T>
   static void* CastTo(Component* c) {
-    return dynamic_cast<T*>(c);
+    return TypeCast::To<T>(c);
   }
   void* FindFirstMatching(TypeTestFn test, bool includeInactive, void* (*cast)(Component*)) const;
   std::size_t CountMatching(TypeTestFn test, bool includeInactive) const;

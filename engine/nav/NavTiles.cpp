@@ -9,8 +9,13 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -117,13 +122,55 @@ struct NavTiles::Impl {
     polygons = 0;
   }
 
-  bool RasterizeTile(rcContext& ctx, const NavBakeInput& in, const rcConfig& base, int tx, int ty, std::string& error);
+  // One tile's compressed layers (owned: dtFree them unless the cache takes them), or the error.
+  struct TileLayers {
+    std::vector<std::pair<unsigned char*, int>> layers;
+    std::string error;
+    bool ok = true;
+  };
+  // Touches nothing shared, so tiles rasterise side by side on several threads.
+  bool RasterizeTile(rcContext& ctx, const NavBakeInput& in, const rcConfig& base, int tx, int ty, TileLayers& out);
+  bool RasterizeTiles(const NavBakeInput& in, const rcConfig& cfg, int tilesX, int tilesZ, std::string& error);
   std::size_t CountPolygons() const;
   dtPolyRef Nearest(const glm::vec3& p, const glm::vec3& extents, glm::vec3& point) const;
 };
 
+bool NavTiles::Impl::RasterizeTiles(const NavBakeInput& in, const rcConfig& cfg, int tilesX, int tilesZ, std::string& error) {
+  const int count = tilesX * tilesZ;
+  std::vector<TileLayers> tiles(static_cast<std::size_t>(count));
+  std::atomic<int> next{0};
+  auto work = [&] {
+    rcContext ctx(false);
+    for (int i = next++; i < count; i = next++)
+      tiles[std::size_t(i)].ok = RasterizeTile(ctx, in, cfg, i % tilesX, i / tilesX, tiles[std::size_t(i)]);
+  };
+  // The bake happens while a planet loads: its tiles are independent, so a few cores share them.
+  const int helpers = std::min(count, static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))) - 1;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < helpers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  // Into the cache in tile order, as a single thread would have added them.
+  bool ok = true;
+  for (TileLayers& tile : tiles) {
+    if (ok && !tile.ok) {
+      error = tile.error;
+      ok = false;
+    }
+    for (auto& [data, size] : tile.layers) {
+      if (ok && dtStatusFailed(cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+        error = "too many tile layers";
+        ok = false;
+      }
+      if (!ok) dtFree(data);
+    }
+  }
+  return ok;
+}
+
 bool NavTiles::Impl::RasterizeTile(rcContext& ctx, const NavBakeInput& in, const rcConfig& base, int tx, int ty,
-                                   std::string& error) {
+                                   TileLayers& out) {
+  std::string& error = out.error;
   rcConfig cfg = base;
   float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
   float border = static_cast<float>(cfg.borderSize) * cfg.cs;
@@ -202,11 +249,7 @@ bool NavTiles::Impl::RasterizeTile(rcContext& ctx, const NavBakeInput& in, const
       error = "could not store a tile layer";
       return false;
     }
-    if (dtStatusFailed(cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-      dtFree(data);
-      error = "too many tile layers";
-      return false;
-    }
+    out.layers.emplace_back(data, size);
   }
   return true;
 }
@@ -316,13 +359,10 @@ bool NavTiles::Bake(const NavBakeInput& input, const NavBakeSettings& s, std::st
     return false;
   }
 
-  rcContext ctx(false);
-  for (int ty = 0; ty < tilesZ; ++ty)
-    for (int tx = 0; tx < tilesX; ++tx)
-      if (!m->RasterizeTile(ctx, input, cfg, tx, ty, error)) {
-        m->Release();
-        return false;
-      }
+  if (!m->RasterizeTiles(input, cfg, tilesX, tilesZ, error)) {
+    m->Release();
+    return false;
+  }
   for (int ty = 0; ty < tilesZ; ++ty)
     for (int tx = 0; tx < tilesX; ++tx) m->cache->buildNavMeshTilesAt(tx, ty, m->mesh);
   m->polygons = m->CountPolygons();

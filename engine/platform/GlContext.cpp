@@ -129,6 +129,9 @@ glm::ivec2 GlContext::WindowSize() const {
 
 void GlContext::Present() {
   if (m_Mode == Mode::Window) SDL_GL_SwapWindow(m_Window);
+  // Nothing swaps off screen: without a wait here the driver queues frame after frame of commands
+  // (and the memory they hold) and then stalls for seconds when something finally reads back.
+  else glFinish();
 }
 
 }  // namespace eng

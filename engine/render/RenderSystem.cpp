@@ -457,6 +457,8 @@ bool RenderSystem::BindMaterial(GlPrograms::Program*& program, const Material& m
     }
   }
   glActiveTexture(GL_TEXTURE0);
+  auto mainTex = mat.Values().find("_MainTex");
+  glUniform1f(program->Uniform("uMainTexOn"), mainTex != mat.Values().end() && mainTex->second.texture ? 1.f : 0.f);
   glUniform2fv(program->Uniform("uMainOffset"), 1, glm::value_ptr(mat.MainTextureOffset()));
   glUniform1f(program->Uniform("uWave"), info->name == "Water" ? 1.f : 0.f);
   return true;
@@ -507,15 +509,39 @@ void RenderSystem::CollectMeshes(Camera& camera, const glm::mat4& viewProj, std:
       (IsTransparent(*mat) ? transparent : opaque).push_back(item);
     }
   }
-  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.material != b.material) return a.material < b.material;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.first < b.first;
-  });
+  OrderOpaque(opaque);
   std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
 
-void RenderSystem::DrawMeshes(const std::vector<DrawItem>& list, Camera& camera, const glm::mat4& viewProj) {
+void RenderSystem::OrderOpaque(std::vector<DrawItem>& opaque) {
+  // Items sharing material, mesh and range draw as one instanced run, nearest instance first...
+  auto sameRun = [](const DrawItem& a, const DrawItem& b) { return a.material == b.material && a.mesh == b.mesh && a.first == b.first; };
+  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.first != b.first) return a.first < b.first;
+    return a.distance < b.distance;
+  });
+  // ...and the runs near to far, so the depth test rejects hidden fragments before they are shaded.
+  struct Run {
+    std::size_t begin, end;
+    float distance;
+  };
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < opaque.size();) {
+    std::size_t j = i + 1;
+    while (j < opaque.size() && sameRun(opaque[j], opaque[i])) ++j;
+    runs.push_back({i, j, opaque[i].distance});
+    i = j;
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.distance < b.distance; });
+  std::vector<DrawItem> ordered;
+  ordered.reserve(opaque.size());
+  for (const Run& r : runs) ordered.insert(ordered.end(), opaque.begin() + std::ptrdiff_t(r.begin), opaque.begin() + std::ptrdiff_t(r.end));
+  opaque.swap(ordered);
+}
+
+void RenderSystem::DrawMeshes(const std::vector<DrawItem>& list, Camera& camera, const glm::mat4& viewProj, bool depthOnly) {
   const Material* bound = nullptr;
   GlPrograms::Program* program = nullptr;
   std::vector<glm::mat4> matrices;
@@ -538,8 +564,10 @@ void RenderSystem::DrawMeshes(const std::vector<DrawItem>& list, Camera& camera,
       glDrawElementsInstanced(GL_TRIANGLES, GLsizei(list[i].count), GL_UNSIGNED_INT,
                               reinterpret_cast<void*>(std::size_t(list[i].first) * sizeof(std::uint32_t)), GLsizei(matrices.size()));
       glBindVertexArray(0);
-      ++m_Stats.drawCalls;
-      m_Stats.instances += static_cast<int>(matrices.size());
+      if (!depthOnly) {
+        ++m_Stats.drawCalls;
+        m_Stats.instances += static_cast<int>(matrices.size());
+      }
     }
     i = j;
   }
@@ -558,6 +586,13 @@ void RenderSystem::RenderCamera(Camera& camera) {
   // Our faces wind clockwise as seen from the front in a left-handed world.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
+  if (!camera.Target()) {
+    // Depth first: the ground is layers of discs and most of the screen is covered more than once,
+    // so the shaded pass then runs the fragment work once per pixel.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    DrawMeshes(opaque, camera, viewProj, true);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
   DrawMeshes(opaque, camera, viewProj);
 
   // Then everything see-through, over the opaque scene, without writing depth.

@@ -105,10 +105,12 @@ class RenderSystem final : public WorldSystem {
   };
 
   void RenderCamera(Camera& camera);
+  static void OrderOpaque(std::vector<DrawItem>& opaque);
   void BeginCamera(Camera& camera);
   // What the camera sees: opaque items grouped for instancing, transparent ones far to near.
   void CollectMeshes(Camera& camera, const glm::mat4& viewProj, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent);
-  void DrawMeshes(const std::vector<DrawItem>& items, Camera& camera, const glm::mat4& viewProj);
+  // depthOnly: a pass that only fills the depth buffer (left out of the stats).
+  void DrawMeshes(const std::vector<DrawItem>& items, Camera& camera, const glm::mat4& viewProj, bool depthOnly = false);
   void SetFrameUniforms(GlPrograms::Program& p, Camera& camera, const glm::mat4& viewProj);
   bool BindMaterial(GlPrograms::Program*& program, const Material& material, Camera& camera, const glm::mat4& viewProj);
   GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);

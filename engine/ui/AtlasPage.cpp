@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include <glm/common.hpp>
+
 namespace eng::ui {
 
 namespace {
@@ -33,7 +35,48 @@ void AtlasPage::ReleaseShared() { SharedPages().clear(); }
 AtlasPage::AtlasPage(int size, bool mipmapped)
     : m_Size(size), m_Mipmapped(mipmapped), m_Id(g_NextPageId++), m_Pixels(std::size_t(size) * size * 4, 0) {
   // Transparent white, so filtering at the edges of a picture never darkens it.
-  for (std::size_t i = 0; i < m_Pixels.size(); i += 4) m_Pixels[i] = m_Pixels[i + 1] = m_Pixels[i + 2] = 255;
+  auto clear = [](std::vector<std::uint8_t>& px) {
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+  };
+  clear(m_Pixels);
+  if (mipmapped)
+    for (int level = 1; LevelSize(level - 1) > 1; ++level) {
+      m_Levels.emplace_back(std::size_t(LevelSize(level)) * LevelSize(level) * 4, 0);
+      clear(m_Levels.back());
+    }
+}
+
+bool AtlasPage::ChangedSince(std::uint64_t version, glm::ivec2& min, glm::ivec2& max) const {
+  if (version < m_ForgottenBefore) return false;
+  min = glm::ivec2(m_Size);
+  max = glm::ivec2(0);
+  for (const Change& c : m_Changes)
+    if (c.version > version) {
+      min = glm::min(min, c.min);
+      max = glm::max(max, c.max);
+    }
+  if (min.x >= max.x || min.y >= max.y) min = max = glm::ivec2(0);
+  return true;
+}
+
+void AtlasPage::RefreshLevels(glm::ivec2 min, glm::ivec2 max) {
+  for (int level = 1; level < LevelCount(); ++level) {
+    const std::vector<std::uint8_t>& above = LevelPixels(level - 1);
+    std::vector<std::uint8_t>& px = m_Levels[std::size_t(level - 1)];
+    const int upper = LevelSize(level - 1), size = LevelSize(level);
+    min = min / 2;
+    max = glm::min((max + 1) / 2, glm::ivec2(size));
+    for (int y = min.y; y < max.y; ++y)
+      for (int x = min.x; x < max.x; ++x) {
+        const int x0 = std::min(2 * x, upper - 1), x1 = std::min(2 * x + 1, upper - 1);
+        const int y0 = std::min(2 * y, upper - 1), y1 = std::min(2 * y + 1, upper - 1);
+        for (int k = 0; k < 4; ++k) {
+          const int sum = above[(std::size_t(y0) * upper + x0) * 4 + k] + above[(std::size_t(y0) * upper + x1) * 4 + k] +
+                          above[(std::size_t(y1) * upper + x0) * 4 + k] + above[(std::size_t(y1) * upper + x1) * 4 + k];
+          px[(std::size_t(y) * size + x) * 4 + k] = static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+      }
+  }
 }
 
 bool AtlasPage::Place(int w, int h, int pad, glm::ivec2& at) {
@@ -56,6 +99,14 @@ void AtlasPage::Blit(glm::ivec2 at, int w, int h, const std::uint8_t* rgba) {
   for (int y = 0; y < h; ++y)
     std::memcpy(&m_Pixels[(std::size_t(at.y + h - 1 - y) * m_Size + at.x) * 4], rgba + std::size_t(y) * w * 4, std::size_t(w) * 4);
   ++m_Version;
+  RefreshLevels(at, at + glm::ivec2(w, h));
+  m_Changes.push_back({m_Version, at, at + glm::ivec2(w, h)});
+  // A renderer that has not looked for a long while takes the whole page again.
+  constexpr std::size_t kRemembered = 512;
+  if (m_Changes.size() > kRemembered) {
+    m_Changes.erase(m_Changes.begin(), m_Changes.begin() + std::ptrdiff_t(m_Changes.size() - kRemembered / 2));
+    m_ForgottenBefore = m_Changes.front().version - 1;
+  }
 }
 
 }  // namespace eng::ui

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -8,7 +9,10 @@
 namespace eng::ui {
 
 // One square RGBA picture that many small pictures (glyphs, icons) are packed into, shelf by
-// shelf. Lives on the CPU; the interface renderer uploads it again whenever Version() changes.
+// shelf. Lives on the CPU with its mip levels (each a 2 x 2 box filter of the one above), which
+// are kept up to date around every picture placed. The interface renderer uploads only what
+// changed since the version it holds (ChangedSince), so a new glyph costs its own rectangle, not a
+// whole page and a mip chain.
 class AtlasPage {
  public:
   AtlasPage(int size, bool mipmapped);
@@ -31,6 +35,13 @@ class AtlasPage {
   std::uint64_t Id() const { return m_Id; }
   std::uint64_t Version() const { return m_Version; }
   const std::vector<std::uint8_t>& Pixels() const { return m_Pixels; }
+  // Mip levels: 1 without mipmaps; level k is (Size() >> k) pixels on a side, at least 1.
+  int LevelCount() const { return 1 + int(m_Levels.size()); }
+  int LevelSize(int level) const { return std::max(1, m_Size >> level); }
+  const std::vector<std::uint8_t>& LevelPixels(int level) const { return level == 0 ? m_Pixels : m_Levels[std::size_t(level - 1)]; }
+  // The level-0 rectangle [min, max) holding every change after `version`; false when that is
+  // older than the page remembers (the whole page must be taken again).
+  bool ChangedSince(std::uint64_t version, glm::ivec2& min, glm::ivec2& max) const;
   // Texture coordinates of a pixel position.
   glm::vec2 Uv(glm::vec2 pixel) const { return pixel / float(m_Size); }
 
@@ -40,6 +51,15 @@ class AtlasPage {
   std::uint64_t m_Id;
   std::uint64_t m_Version = 1;
   std::vector<std::uint8_t> m_Pixels;
+  std::vector<std::vector<std::uint8_t>> m_Levels;  // 1, 2, ...
+  struct Change {
+    std::uint64_t version;  // the version the change made
+    glm::ivec2 min, max;
+  };
+  std::vector<Change> m_Changes;
+  std::uint64_t m_ForgottenBefore = 1;  // versions before this one have no log left
+
+  void RefreshLevels(glm::ivec2 min, glm::ivec2 max);
   int m_ShelfX = 0, m_ShelfY = 0, m_ShelfHeight = 0;
 };
 

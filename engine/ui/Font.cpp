@@ -74,11 +74,12 @@ Font::~Font() {
 
 int Font::RasterSize(float pixels) {
   if (!(pixels > 1)) return 1;
-  if (pixels <= 48) return static_cast<int>(std::lround(pixels));
-  // Steps of ~6 % above 48 px: 48, 51, 54, 57, 61 ...
+  if (pixels <= kExactSizes) return static_cast<int>(std::lround(pixels));
+  // Steps of ~6 % above: 24, 25, 27, 29, 30, 32 ... 48, 51, 54 ...; nearby sizes share their glyphs
+  // (drawn at most 3 % off their raster size), so a zoom rasterises few new ones.
   double step = std::log(1.06);
-  double k = std::round(std::log(pixels / 48.0) / step);
-  return std::min(512, static_cast<int>(std::lround(48.0 * std::exp(k * step))));
+  double k = std::round(std::log(pixels / kExactSizes) / step);
+  return std::min(512, static_cast<int>(std::lround(kExactSizes * std::exp(k * step))));
 }
 
 Font::Face* Font::FaceFor(char32_t cp, bool bold, unsigned& glyphIndex) {

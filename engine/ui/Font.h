@@ -28,8 +28,9 @@ struct FontMetrics {
 
 // The interface font: a rounded face with fallbacks for the characters it lacks, rasterised by
 // FreeType into the shared atlas pages at the pixel size the text is shown at, so text stays crisp at every
-// scale. Sizes are rounded to a small set (every pixel up to 48, then steps of about 6 %), which
-// keeps the pages bounded while text grows or shrinks in an animation. Shared by every world of
+// scale. Sizes are rounded to a small set (every pixel up to 24, then steps of about 6 %), which
+// keeps the pages bounded and the glyphs shared while text grows or shrinks in an animation or a
+// zoom. Shared by every world of
 // the process; needs no GL context.
 class Font {
  public:
@@ -47,6 +48,7 @@ class Font {
   bool HasGlyph(char32_t codepoint, bool bold);
   // The raster size used for text shown at `pixels` pixels.
   static int RasterSize(float pixels);
+  static constexpr double kExactSizes = 24;  // below this, every whole pixel size has its own glyphs
 
  private:
   struct Face;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/ui/AtlasPage.h"
 #include "engine/ui/UiBatch.h"
@@ -118,12 +120,33 @@ bool UiGlRenderer::Init() {
 unsigned UiGlRenderer::TextureFor(const AtlasPage& page) {
   PageTexture& t = m_Textures[page.Id()];
   if (t.id && t.version == page.Version()) return t.id;
+  glm::ivec2 lo, hi;
+  if (t.id && page.ChangedSince(t.version, lo, hi)) {
+    // Only the rectangle that changed, in every level: a new glyph never stalls a frame.
+    t.version = page.Version();
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    for (int level = 0; level < page.LevelCount() && lo.x < hi.x && lo.y < hi.y; ++level) {
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, page.LevelSize(level));
+      glPixelStorei(GL_UNPACK_SKIP_PIXELS, lo.x);
+      glPixelStorei(GL_UNPACK_SKIP_ROWS, lo.y);
+      glTexSubImage2D(GL_TEXTURE_2D, level, lo.x, lo.y, hi.x - lo.x, hi.y - lo.y, GL_RGBA, GL_UNSIGNED_BYTE,
+                      page.LevelPixels(level).data());
+      lo = lo / 2;
+      hi = glm::min((hi + 1) / 2, glm::ivec2(page.LevelSize(level + 1)));
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    return t.id;
+  }
   if (!t.id) glGenTextures(1, &t.id);
   t.version = page.Version();
   glBindTexture(GL_TEXTURE_2D, t.id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.Size(), page.Size(), 0, GL_RGBA, GL_UNSIGNED_BYTE, page.Pixels().data());
+  for (int level = 0; level < page.LevelCount(); ++level)
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, page.LevelSize(level), page.LevelSize(level), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 page.LevelPixels(level).data());
   if (page.Mipmapped()) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, page.LevelCount() - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

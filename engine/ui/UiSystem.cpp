@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -200,16 +201,44 @@ void UiSystem::LoadSpriteSets() {
 
 void UiSystem::OnStage(FrameStage stage) {
   if (stage == FrameStage::Events) {
-    LayoutAll();
+    m_LayoutMs = m_LayoutMsThisFrame;
+    m_LayoutMsThisFrame = 0;
+    // Touches land on what the last frame showed, laid out after all its movement: only canvases
+    // that were not on screen then (or a resized screen) need laying out before routing.
+    Layout(true);
     Route();
   } else if (stage == FrameStage::Render) {
-    LayoutAll();
+    Layout(false);
   }
 }
 
+std::vector<Canvas*> UiSystem::RootCanvases() const {
+  // Hidden canvases wait: one is laid out again before it is drawn or touched, once it shows.
+  std::vector<Canvas*> roots;
+  for (Canvas* c : m_World.FindAll<Canvas>(false))
+    if (!c->GetObject().Parent() || !c->GetObject().Parent()->GetComponentInParent<Canvas>()) roots.push_back(c);
+  return roots;
+}
+
 void UiSystem::LayoutAll() {
-  for (Canvas* c : m_World.FindAll<Canvas>(true))
-    if (!c->GetObject().Parent() || !c->GetObject().Parent()->GetComponentInParent<Canvas>()) LayoutCanvas(*c);
+  for (Canvas* c : RootCanvases()) LayoutCanvas(*c);
+}
+
+void UiSystem::Layout(bool onlyNew) {
+  const auto start = std::chrono::steady_clock::now();
+  const glm::ivec2 screen = RenderSettings::Of(m_World).ScreenSize();
+  const bool resized = screen != m_LaidOutScreen;
+  std::vector<Ref<Canvas>> laidOut;
+  for (Canvas* c : RootCanvases()) {
+    const bool known = std::any_of(m_LaidOut.begin(), m_LaidOut.end(), [c](const Ref<Canvas>& r) { return r.Get() == c; });
+    if (!onlyNew || resized || !known) LayoutCanvas(*c);
+    laidOut.emplace_back(c);
+  }
+  if (!onlyNew) {
+    m_LaidOut = std::move(laidOut);
+    m_LaidOutScreen = screen;
+  }
+  m_LayoutMsThisFrame += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {

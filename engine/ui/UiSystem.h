@@ -20,8 +20,9 @@ class Canvas;
 class Control;
 class UiGlRenderer;
 
-// The interface of a world. At the start of every frame (after input) it lays every canvas out,
-// inactive elements included, and routes the primary pointer: a press goes to the control of the
+// The interface of a world. Once a frame, after all movement and before drawing, it lays every
+// shown canvas out, inactive elements included (a canvas that appeared since is laid out before
+// routing too). At the start of every frame (after input) it routes the primary pointer: a press goes to the control of the
 // front-most element under it (overlay canvases by sort order above world canvases by distance),
 // drags follow it, and the release clicks when it ends over the same control. After the cameras it
 // draws every canvas over the screen as batched quads. Layout, hit tests and routing are pure
@@ -37,6 +38,7 @@ class UiSystem final : public WorldSystem, public ScreenPass {
   void DrawScreen(glm::ivec2 screenSize) override;
   void ReleaseGl() override;
 
+  // Lays out every shown canvas now.
   void LayoutAll();
   static void LayoutCanvas(Canvas& canvas);
   // Every element under the point on canvases with an enabled hit tester, front-most first.
@@ -59,9 +61,14 @@ class UiSystem final : public WorldSystem, public ScreenPass {
     int drawCalls = 0;
   };
   const Stats& LastStats() const { return m_Stats; }
+  // Milliseconds the last frame spent laying canvases out (for the frame benchmarks).
+  double LastLayoutMs() const { return m_LayoutMs; }
 
  private:
   void Route();
+  std::vector<Canvas*> RootCanvases() const;
+  // Every shown canvas, or (onlyNew) those the last full layout did not see.
+  void Layout(bool onlyNew);
   void LoadSpriteSets();
 
   World& m_World;
@@ -69,6 +76,10 @@ class UiSystem final : public WorldSystem, public ScreenPass {
   UiBatch m_Batch;
   std::unique_ptr<UiGlRenderer> m_Gl;
   Stats m_Stats;
+  double m_LayoutMs = 0;
+  std::vector<Ref<Canvas>> m_LaidOut;  // the canvases of the last full layout
+  glm::ivec2 m_LaidOutScreen{-1};
+  double m_LayoutMsThisFrame = 0;
 };
 
 }  // namespace eng::ui

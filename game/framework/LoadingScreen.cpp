@@ -44,12 +44,11 @@ eng::Routine LoadingScreen::LoadRoutine(LoadingScreen* self) {
     if (LoadingView* view = self->m_LoadingView.Get()) view->SetProgression(p);
     co_await eng::NextFrame{};
   }
-  if (LoadingView* view = self->m_LoadingView.Get()) {
-    view->SetProgression(1);
-    view->Hide();
-  }
+  if (LoadingView* view = self->m_LoadingView.Get()) view->SetProgression(1);
   co_await eng::WaitSeconds{1};
   eng::Log::Message("[LoadingScreen] The game scene is loaded; entering it");
+  // The full bar stays up until the planet's first frame: no empty screen in between.
+  if (LoadingView* view = self->m_LoadingView.Get()) view->HoldUntilPlanetShows();
   self->m_Operation->SetAllowActivation(true);
 }
 

@@ -18,6 +18,13 @@ class LoadingView : public View<LoadingView> {
 
   void SetProgression(float _Progression);
   float GetProgression() const;
+  // Keeps the screen (its whole interface tree) over the game scene while that scene starts and
+  // loads its planet, and takes it away once the planet made when the game leaves LOADING draws:
+  // the planet's first picture follows the full bar with nothing in between.
+  void HoldUntilPlanetShows();
+
+ private:
+  eng::Connection m_PhaseConnection;
 };
 
 }  // namespace game

@@ -1099,7 +1099,14 @@ void Player::GiveCurrencyCheat() {
 // ---------------------------------------------------------------------------------------------
 // Small helpers
 
-IOxygenArea* Player::FindOxygenArea() const { return GetWorld().FindFirst<IOxygenArea>(false); }
+IOxygenArea* Player::FindOxygenArea() const {
+  // Asked several times a step: search again only once the area found has gone or is hidden.
+  if (eng::Component* found = m_OxygenArea.Get(); found && found->GetObject().ActiveInHierarchy())
+    return eng::TypeCast::To<IOxygenArea>(found);
+  IOxygenArea* area = GetWorld().FindFirst<IOxygenArea>(false);
+  m_OxygenArea.Reset(area ? eng::TypeCast::To<eng::Component>(area) : nullptr);
+  return area;
+}
 
 void Player::SetLifeFill(float _Fill) {
   if (PlayerUI* ui = m_PlayerUI.Get()) ui->SetLifeFillAmount(_Fill);

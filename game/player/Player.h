@@ -271,6 +271,7 @@ class Player : public SingletonMB<Player>, public IAttack, public IGrinder, publ
   void OnDeskReached();
   void MoveOnMesh(const glm::vec3& _Candidate, float _SnapDistance);
   IOxygenArea* FindOxygenArea() const;
+  mutable eng::Ref<eng::Component> m_OxygenArea;  // the last area found (looked up every step otherwise)
   // Refreshes the personal bubble circle unless the player stands deep inside the bubbles, where it
   // would change nothing but cost an outline refresh every frame.
   void RefreshBubble(bool _Force);

@@ -99,6 +99,30 @@ TEST(AudioSystem, HeadlessSystemOpensNoDeviceAndHasTheWholeBank) {
   EXPECT_EQ(system.Bank().Keys(), Bank().Keys());
 }
 
+// A recording output plays nothing, so its bank is made without synthesis: every clip keeps its
+// length and loop flag (one-shots still end on time) but is silent.
+TEST(AudioSystem, RecordingOutputGetsTheBankOutlinedNotSynthesised) {
+  const SoundBank outline = SoundBank::Outline(22050);
+  ASSERT_EQ(outline.Keys(), Bank().Keys());
+  for (const std::string& key : Bank().Keys()) {
+    SCOPED_TRACE(key);
+    const SoundClip* real = Bank().Find(key);
+    const SoundClip* silent = outline.Find(key);
+    ASSERT_NE(silent, nullptr);
+    EXPECT_EQ(silent->samples.size(), real->samples.size());
+    EXPECT_EQ(silent->loopable, real->loopable);
+    EXPECT_EQ(Peak(silent->samples, 0, silent->samples.size()), 0.f);
+    EXPECT_GT(Peak(real->samples, 0, real->samples.size()), 0.1f);
+  }
+  World world;
+  auto& system = world.AddSystem<AudioSystem>(world, std::make_unique<RecordingAudioOutput>(22050));
+  const SoundClip* pop = system.FindClip("Pop");
+  ASSERT_NE(pop, nullptr);
+  EXPECT_EQ(Peak(pop->samples, 0, pop->samples.size()), 0.f);
+  // Outside the outline, synthesis is back on.
+  EXPECT_GT(Peak(SoundBank::Synthesise(8000).Find("Pop")->samples, 0, 800), 0.f);
+}
+
 TEST_F(AudioSourceTest, ReplacingALoopsClipRestartsIt) {
   AudioSource music(system);
   music.SetClip(system.FindClip("MainLoop_1"));

@@ -2,6 +2,8 @@
 // layout of lines (breaks, wrapping, alignment, placeholders for unknown sprites).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/AtlasPage.h"
@@ -206,6 +208,15 @@ TEST(TextLayout, RasterFollowsTheScreenScale) {
   EXPECT_EQ(eng::ui::Font::RasterSize(48), 48);
   EXPECT_LT(eng::ui::Font::RasterSize(300), 320);
   EXPECT_GT(eng::ui::Font::RasterSize(300), 280);
+  // A zoom through every size from 24 to 96 px rasterises far fewer sizes, none further off than
+  // half a step and the whole-pixel rounding.
+  std::set<int> sizes;
+  for (float px = 24; px <= 96; px += 0.25f) {
+    const int raster = eng::ui::Font::RasterSize(px);
+    sizes.insert(raster);
+    EXPECT_NEAR(float(raster), px, px * 0.05f) << px;
+  }
+  EXPECT_LT(sizes.size(), 30u);
 }
 
 }  // namespace

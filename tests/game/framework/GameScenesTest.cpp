@@ -85,6 +85,19 @@ TEST_F(GameScenesTest, BootShowsTheBarAndLetsTheGameSceneInOnlyWhenTheBarIsFull)
   EXPECT_EQ(world.SceneName(), "Game");
   EXPECT_EQ(last, 1.f) << "the game scene came in before the bar was full";
   EXPECT_GT(frames, 60 * 3) << "one second before loading, about three of bar, one after";
+  // From the switch on, every frame shows the full bar or the planet, never an empty scene.
+  int shownBoth = 0;
+  for (int i = 0; i < 600 && FSMManager::Instance() && FSMManager::Instance()->CurrentPhase != GamePhase::GAME; ++i) {
+    LoadingView* v = LoadingView::Instance();
+    const bool bar = v && v->IsVisible() && v->GetObject().ActiveInHierarchy() && v->GetProgression() == 1.f;
+    const bool planet = world.Find("Planet_Aurora") != nullptr;
+    EXPECT_TRUE(bar || planet) << "frame " << i << " after the switch shows neither the bar nor the planet";
+    shownBoth += bar && planet ? 1 : 0;
+    Frame();
+  }
+  // The planet's objects are made in one frame and first drawn in the next: the bar covers that one.
+  EXPECT_EQ(shownBoth, 1) << "the bar stays over the planet after its first drawn frame";
+  EXPECT_EQ(LoadingView::Instance(), nullptr) << "the loading screen is gone once the planet shows";
   EXPECT_TRUE(RunUntil(GamePhase::GAME));
   SaveManager* save = SaveManager::Instance();
   ASSERT_NE(save, nullptr);
