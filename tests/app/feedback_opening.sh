@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 user="$work/user"
 
-"$outpost" --headless --seconds 75 --data-dir "$user" --input "$root/tests/e2e/planet1_opening.txt" \
+"$outpost" --headless --seconds 45 --data-dir "$user" --input "$root/tests/e2e/planet1_opening.txt" \
   --feedback-log "$work/felt.jsonl" >"$work/out.txt" 2>&1 || fail "the opening run exited $?: $(tail -5 "$work/out.txt")"
 cp "$user/notifications.json" "$work/first_reminders.json" || fail "no reminders were scheduled"
 

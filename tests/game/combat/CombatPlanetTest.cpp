@@ -221,9 +221,10 @@ TEST_F(CombatPlanetTest, AFightOnScreenShowsTheGuardItsLifeBarBulletsBothWaysAnd
       ++total;
     }
   EXPECT_GT(red, total / 800) << "the guard shows";
-  // The oxygen gauge: a bright panel in the top left corner (the picture's first rows are its top).
+  // The oxygen gauge: a bright panel in the bottom left corner, clear of the top bar and the mission
+  // panel (the picture's first rows are its top).
   int bright = 0;
-  for (int y = 20; y < 80; y += 2)
+  for (int y = image.height - 84; y < image.height - 28; y += 2)
     for (int x = 20; x < 260; x += 4) {
       const glm::vec4 p = image.Pixel(x, y);
       bright += p.x > 0.85f && p.y > 0.85f && p.z > 0.85f;
