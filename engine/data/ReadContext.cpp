@@ -25,6 +25,13 @@ Object* LiveChild(const Object& parent, std::string_view name) {
   return nullptr;
 }
 
+std::size_t LiveChildCount(const Object& parent, std::string_view name) {
+  std::size_t n = 0;
+  for (auto& child : parent.Children())
+    if (child->Name() == name && !child->IsDestroyPending()) ++n;
+  return n;
+}
+
 std::string ChildrenOf(const Object& o) {
   std::string out;
   for (auto& c : o.Children())
@@ -198,6 +205,12 @@ Object* ReadContext::FindObject(std::string_view path) {
       if (!next) {
         Error("no object '" + std::string(path) + "': '" + at->Path() + "' has no child '" + std::string(s) + "'; " +
               ChildrenOf(*at));
+        return nullptr;
+      }
+      // Two siblings of that name: the path would pick one by the order of the data, silently.
+      if (const std::size_t n = LiveChildCount(*at, s); n > 1) {
+        Error("object path '" + std::string(path) + "' is ambiguous: '" + at->Path() + "' has " + std::to_string(n) +
+              " children named '" + std::string(s) + "'");
         return nullptr;
       }
     }

@@ -25,10 +25,19 @@ FieldInfo& FieldInfo::Range(double min, double max) {
   return *this;
 }
 
+FieldInfo& FieldInfo::Required() {
+  m_Required = true;
+  return *this;
+}
+
+void FieldInfo::CheckPresent(const Json& value, ReadContext& ctx) const {
+  if (m_Required && value.is_null()) ctx.Error("is required: it must name a " + m_TypeName + ", not null");
+}
+
 void FieldInfo::CheckNumberRange(double value, ReadContext& ctx) const {
   if (!m_Min || ctx.FailedHere()) return;
   if (value < *m_Min || value > *m_Max)
-    ctx.Error("value " + NumberText(value) + " is out of range [" + NumberText(*m_Min) + ", " + NumberText(*m_Max) + "]");
+    ctx.Error("value " + ShortNumberText(value) + " is out of range [" + NumberText(*m_Min) + ", " + NumberText(*m_Max) + "]");
 }
 
 TypeInfo::TypeInfo(std::string name, Kind kind, std::type_index type) : m_Name(std::move(name)), m_Kind(kind), m_Type(type) {}

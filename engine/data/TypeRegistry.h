@@ -34,9 +34,13 @@ class FieldInfo {
 
   FieldInfo& Range(double min, double max);
   bool HasRange() const { return m_Min.has_value(); }
+  // A reference the type cannot work without: null in data is an error, not an empty reference.
+  FieldInfo& Required();
+  bool IsRequired() const { return m_Required; }
 
  protected:
   void CheckNumberRange(double value, ReadContext& ctx) const;
+  void CheckPresent(const Json& value, ReadContext& ctx) const;
 
  private:
   friend class TypeInfo;
@@ -44,6 +48,7 @@ class FieldInfo {
   std::string m_TypeName;
   std::unique_ptr<Json> m_Default;
   std::optional<double> m_Min, m_Max;
+  bool m_Required = false;
 };
 
 // A registered type: a component, a designer record or a plain nested record, with its fields.

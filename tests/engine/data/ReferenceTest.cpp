@@ -69,8 +69,8 @@ TEST_F(DataReferences, BadPathsAreErrorsNamingThePathAndTheType) {
       {"m_Target", "../Z", "no object '../Z': the scene has no root object 'Z'"},
       {"m_Peer", "B/C", "object path 'B/C' leads to 'B/C', which has no DataProbe"},
       {"m_Tagged", "A", "object path 'A' leads to 'A', which has no ITagged"},
-      {"m_Item", "pear", "unknown record 'pear'"},
-      {"m_Item", "aple", "unknown record 'aple' (did you mean 'apple'?)"},
+      {"m_Item", "pear", "unknown record 'pear': no file pear.json below good/records"},
+      {"m_Item", "aple", "unknown record 'aple': no file aple.json below good/records (did you mean 'apple'?)"},
       {"m_Tool", "apple", "record 'apple' is a DataItem, not a DataTool"},
       {"m_Spawn", "crates", "unknown template 'crates' (did you mean 'crate'?)"},
   };
