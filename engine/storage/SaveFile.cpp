@@ -147,7 +147,9 @@ SaveFile SaveFile::Decode(std::string_view text) {
     throw std::runtime_error(std::string("not a complete JSON document (") + e.what() + ")");
   }
   if (!doc.is_object()) Bad("", "expected an object");
-  if (doc.value("format", "") != kFormat) Bad("/format", std::string("expected \"") + kFormat + "\"");
+  const auto format = doc.find("format");
+  if (format == doc.end() || !format->is_string() || format->get_ref<const std::string&>() != kFormat)
+    Bad("/format", std::string("expected \"") + kFormat + "\"");
   int version = 0;
   if (!doc.contains("version") || !KnownVersion(doc["version"], version))
     Bad("/version", "expected a version from 1 to " + std::to_string(kVersion));
