@@ -94,8 +94,11 @@ class Harness:
         self.script = os.path.join(work, "play.txt")
         self.rng = random.Random(seed)
         self.strace = shutil.which("strace")
+        if self.strace and subprocess.run([self.strace, "-f", "-qq", "-o", os.devnull, "true"]).returncode != 0:
+            self.strace = None  # tracing is not allowed here (a container without ptrace)
         play_script(self.script, 3000)
         self.speed = None  # game seconds per wall second, measured once
+        self.last = counters({}, {})
 
     def command(self, seconds):
         return [self.outpost, "--headless", "--seconds", str(seconds), "--data-dir", self.user, "--input", self.script]
@@ -141,7 +144,10 @@ class Harness:
         return problems
 
     def round(self, kind, n, wall, seconds):
-        before = counters(*snapshot(self.user))
+        try:
+            before = counters(*snapshot(self.user))
+        except (ValueError, UnicodeDecodeError):
+            before = self.last  # a damaged save the next run kept: compare with the last good one
         killed, played = self.run_killed(kind, n, wall, seconds)
         problems = []
         try:
@@ -149,6 +155,7 @@ class Harness:
         except (ValueError, UnicodeDecodeError) as e:
             return [f"a save does not parse: {e}"], played, killed
         problems += compare(before, after)
+        self.last = after
         # Play time counts only in GAME, after the boot and the opening move (a few seconds).
         lost = played - (after["GameplayDuration"] - before["GameplayDuration"])
         allowed = STORE_INTERVAL + DURATION_REFRESH + 10.0 + 0.25 * played
@@ -172,7 +179,8 @@ def main():
     os.makedirs(work, exist_ok=True)
     harness = Harness(args.outpost, work, args.seed)
     if not harness.strace:
-        print("killtest: strace is missing (scripts/bootstrap installs it); only random kills", file=sys.stderr)
+        print("killtest: strace is missing or cannot trace here (scripts/bootstrap installs it); only random kills",
+              file=sys.stderr)
     harness.calibrate()
     failures = 0
     for i in range(args.rounds):
