@@ -158,7 +158,9 @@ class Harness:
         self.last = after
         # Play time counts only in GAME, after the boot and the opening move (a few seconds).
         lost = played - (after["GameplayDuration"] - before["GameplayDuration"])
-        allowed = STORE_INTERVAL + DURATION_REFRESH + 10.0 + 0.25 * played
+        # The game time reached is estimated from the wall time; the margin covers a machine that
+        # ran slower during the round than while the speed was measured.
+        allowed = STORE_INTERVAL + DURATION_REFRESH + 10.0 + 0.5 * played
         if after["Level"] == before["Level"] and lost > allowed:
             problems.append(f"lost {lost:.0f} s of play (about {played:.0f} s played, {allowed:.0f} s allowed)")
         problems += self.verify_run()
@@ -184,6 +186,8 @@ def main():
     harness.calibrate()
     failures = 0
     for i in range(args.rounds):
+        if i and i % 10 == 0:
+            harness.calibrate()  # the machine's load changes over a long run
         if harness.strace and i % 2 == 1:
             # A short run that quits: its last store (both files: 4 fsyncs, 2 of each other
             # operation) is where the kill lands; a later call number lets the run end.
