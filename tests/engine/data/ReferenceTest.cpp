@@ -62,7 +62,7 @@ TEST_F(DataReferences, BadPathsAreErrorsNamingThePathAndTheType) {
   };
   const Case cases[] = {
       {"m_Target", "Nobody", "no object 'Nobody': the scene has no root object 'Nobody'; roots are: A, B"},
-      {"m_Target", "B/D", "no object 'B/D': 'B' has no child 'D'; children are: C"},
+      {"m_Target", "B/D", "no object 'B/D': 'B' has no child 'D'; children are: C, Twin, Twin"},
       {"m_Target", "./X", "no object './X': 'A' has no child 'X'; it has no children"},
       {"m_Target", "../..", "object path '../..' goes above the scene"},
       {"m_Target", "..", "object path '..' names the scene, not an object"},
@@ -73,11 +73,13 @@ TEST_F(DataReferences, BadPathsAreErrorsNamingThePathAndTheType) {
       {"m_Item", "aple", "unknown record 'aple': no file aple.json below good/records (did you mean 'apple'?)"},
       {"m_Tool", "apple", "record 'apple' is a DataItem, not a DataTool"},
       {"m_Spawn", "crates", "unknown template 'crates' (did you mean 'crate'?)"},
+      {"m_Target", "B/Twin", "object path 'B/Twin' is ambiguous: 'B' has 2 children named 'Twin'"},
   };
   for (const Case& c : cases) {
     eng::World w;
     std::string text = std::string(R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", ")") + c.field + "\": \"" +
-                       c.path + R"("}]}, {"name": "B", "children": [{"name": "C", "components": [{"type": "DataTag"}]}]}]})";
+                       c.path + R"("}]}, {"name": "B", "children": [{"name": "C", "components": [{"type": "DataTag"}]},)" +
+                       R"({"name": "Twin"}, {"name": "Twin"}]}]})";
     auto errors = BuildScene(w, &library, text);
     ASSERT_EQ(errors.Count(), 1u) << c.field << " = " << c.path << "\n" << errors.ToString();
     EXPECT_EQ(errors.List()[0].ToString(), "scenes/Test.json: /objects/0/components/0/" + std::string(c.field) + ": " + c.message);
