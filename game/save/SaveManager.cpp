@@ -334,7 +334,8 @@ void SaveManager::MigrateSave(const AppVersion& _From, const AppVersion& _To) {
 
 void SaveManager::ManageVersions() {
   EnsureLoaded();
-  const float savedNumber = FromPlayer<float>(c_VersionSaveKey, -1.0f);
+  // Not a number, or beyond any version: read as no version, so the migration runs from the start.
+  const float savedNumber = PlayerFloat(c_VersionSaveKey, -1.0f, -1.0f, 1.0e6f);
   const std::string versionText = eng::device::Device::Current().AppVersion();
   std::optional<AppVersion> app = AppVersion::Parse(versionText);
   if (!app) {

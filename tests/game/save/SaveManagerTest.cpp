@@ -471,6 +471,10 @@ TEST_F(SaveManagerTest, StoredNumbersOutOfRangeAreClampedOrDefaultedAndLogged) {
       {"ChestMultiplier", 1e30f, chest, SaveManager::c_MaxMultiplier, "holds 1e+30"},
       {"Gold", std::int32_t{-14}, gold, 0, "holds -14"},
       {"DailyReward", std::int32_t{-2147483647 - 1}, daily, 0, "holds -2147483648"},
+      {"Version", nan, [](SaveManager& s) {
+         s.ManageVersions();
+         return s.LoadFromCache<float>("Version", 0, *s.PlayerFileSettings());
+       }, 1.5, "holds nan"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + eng::storage::SaveValueText(c.stored));
