@@ -18,6 +18,7 @@ class MemberField final : public FieldInfo {
     CheckPresent(value, ctx);
     FieldCodec<V>::Read(value, static_cast<C*>(instance)->*m_Member, ctx);
     if (HasRange()) CheckRange(static_cast<C*>(instance)->*m_Member, ctx);
+    if constexpr (std::is_same_v<V, const Template*>) CheckRootNeed(static_cast<C*>(instance)->*m_Member, ctx);
   }
   void Write(const void* instance, Json& out, WriteContext& ctx) const override {
     FieldCodec<V>::Write(static_cast<const C*>(instance)->*m_Member, out, ctx);

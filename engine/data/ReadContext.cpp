@@ -110,6 +110,15 @@ void ReadContext::Defer(Resolver resolve) {
                               Deferred{m_NextSequence++, m_File, m_Segments, m_Object, m_Base, std::move(resolve)});
 }
 
+void ReadContext::DeferAfter(Resolver then) {
+  auto it = m_Deferred.find(CurrentKey());
+  if (it == m_Deferred.end()) return;
+  it->second.resolve = [first = std::move(it->second.resolve), then = std::move(then)](ReadContext& c) {
+    first(c);
+    then(c);
+  };
+}
+
 void ReadContext::ForgetHere() {
   Key key = CurrentKey();
   const std::string& prefix = key.second;

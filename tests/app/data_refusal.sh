@@ -54,7 +54,7 @@ PY
 
 fresh
 edit templates/tools/tool_axe.json 'del d["components"]'
-check_case "tool template without its component" "has no tool component"
+check_case "tool template without its component" "records/Tools/Tool_Axe.json: /m_ToolTemplate: the template 'tool_axe' has no tool component on its root object"
 
 fresh
 edit templates/tools/tool_axe.json 'd["scale"] = 9.2e18'

@@ -2,9 +2,13 @@
 // carries the field or absolute from the scene (or the template root), with the target's type checked.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
 #include "engine/data/DataLibrary.h"
+#include "engine/data/Fields.h"
 #include "engine/data/JsonScene.h"
+#include "engine/data/ReadContext.h"
 #include "engine/data/Template.h"
 #include "tests/engine/data/DataTestSupport.h"
 #include "tests/engine/data/DataTestTypes.h"
@@ -84,6 +88,46 @@ TEST_F(DataReferences, BadPathsAreErrorsNamingThePathAndTheType) {
     ASSERT_EQ(errors.Count(), 1u) << c.field << " = " << c.path << "\n" << errors.ToString();
     EXPECT_EQ(errors.List()[0].ToString(), "scenes/Test.json: /objects/0/components/0/" + std::string(c.field) + ": " + c.message);
     EXPECT_TRUE(w.Roots().empty());
+  }
+}
+
+// A template field can ask for a component on the template's root object; a component further down
+// does not count, and the check is made on what the reference resolved to.
+TEST_F(DataReferences, TemplateFieldsCanNeedAComponentOnTheRoot) {
+  eng::MemberField<DataProbe, const eng::Template*> needsProbe("m_Spawn", &DataProbe::m_Spawn);
+  needsProbe.RootNeeds<DataProbe>("probe");
+  eng::MemberField<DataProbe, const eng::Template*> needsTag("m_Spawn", &DataProbe::m_Spawn);
+  needsTag.RootNeeds<DataTag>("tag");
+  struct Case {
+    const eng::FieldInfo* field;
+    const char* id;
+    const char* message;  // empty: no error
+  };
+  const Case cases[] = {
+      {&needsProbe, "crate", ""},
+      {&needsProbe, "big_crate", ""},
+      {&needsTag, "crate", "probe.json: /m_Spawn: the template 'crate' has no tag on its root object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    DataProbe probe;
+    eng::DataErrors errors;
+    {
+      eng::ReadContext ctx(errors, &library);
+      eng::ReadContext::DocumentScope doc(ctx, "probe.json");
+      {
+        eng::ReadContext::Scope scope(ctx, c.field->Name());
+        c.field->Read(&probe, eng::Json(c.id), ctx);
+      }
+      ctx.ResolveAll();
+    }
+    ASSERT_NE(probe.m_Spawn, nullptr);
+    if (*c.message == 0) {
+      EXPECT_TRUE(errors.Empty()) << errors.ToString();
+    } else {
+      ASSERT_EQ(errors.Count(), 1u) << errors.ToString();
+      EXPECT_EQ(errors.List()[0].ToString(), c.message);
+    }
   }
 }
 
