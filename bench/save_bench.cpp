@@ -4,6 +4,7 @@
 // 1,000,000 in-memory reads and writes (against a plain hash map of the same keys).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -58,13 +59,23 @@ void BM_StoreOnTheFrame2000Keys(benchmark::State& state) {
   SaveSerializer s(kFolder);
   Fill(s, Keys(2000));
   for (auto _ : state) {
+    // Timed by hand: pausing the benchmark's own timer costs more than the store itself.
+    const auto start = std::chrono::steady_clock::now();
     s.WriteToDiskInBackground(kPlayer);
-    state.PauseTiming();
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     s.Flush();
-    state.ResumeTiming();
   }
 }
-BENCHMARK(BM_StoreOnTheFrame2000Keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreOnTheFrame2000Keys)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The snapshot alone, the part of that cost that grows with the file.
+void BM_SnapshotOnly2000Keys(benchmark::State& state) {
+  SaveSerializer s(kFolder);
+  Fill(s, Keys(2000));
+  for (auto _ : state) benchmark::DoNotOptimize(s.InMemory(kPlayer)->Snapshot());
+}
+BENCHMARK(BM_SnapshotOnly2000Keys)->Unit(benchmark::kMillisecond);
 
 // Reference: the same bytes, one write and one flush, in place (what an unsafe save would cost).
 void BM_Reference_PlainWriteSameBytes(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -137,6 +138,81 @@ std::string SaveFile::Encode() const {
   const std::string checksum = ChecksumText(values);
   nlohmann::json doc{{"format", kFormat}, {"version", kVersion}, {"checksum", checksum}, {"values", std::move(values)}};
   return doc.dump(1) + "\n";
+}
+
+namespace {
+
+template <class T>
+void Put(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void PutText(std::string& out, std::string_view text) {
+  Put(out, static_cast<std::uint32_t>(text.size()));
+  out.append(text);
+}
+
+// Reads what Snapshot wrote, in the same process: the buffer is trusted, its end is not passed.
+class SnapshotReader {
+ public:
+  explicit SnapshotReader(std::string_view bytes) : m_Bytes(bytes) {}
+  bool AtEnd() const { return m_At >= m_Bytes.size(); }
+  template <class T>
+  T Get() {
+    T value{};
+    std::memcpy(&value, m_Bytes.data() + m_At, sizeof value);
+    m_At += sizeof value;
+    return value;
+  }
+  std::string_view Text() {
+    const auto size = Get<std::uint32_t>();
+    std::string_view text = m_Bytes.substr(m_At, size);
+    m_At += size;
+    return text;
+  }
+
+ private:
+  std::string_view m_Bytes;
+  std::size_t m_At = 0;
+};
+
+}  // namespace
+
+std::string SaveFile::Snapshot() const {
+  std::string out;
+  out.reserve(m_Values.size() * 48);
+  for (auto& [key, value] : m_Values) {
+    PutText(out, key);
+    Put(out, static_cast<std::uint8_t>(value.index()));
+    struct Visitor {
+      std::string& out;
+      void operator()(bool b) const { Put(out, static_cast<std::uint8_t>(b)); }
+      void operator()(std::int32_t i) const { Put(out, i); }
+      void operator()(float f) const { Put(out, f); }
+      void operator()(const std::string& text) const { PutText(out, text); }
+      void operator()(const device::DateTime& d) const { Put(out, d.Ticks()); }
+    };
+    std::visit(Visitor{out}, value);
+  }
+  return out;
+}
+
+SaveFile SaveFile::FromSnapshot(std::string_view bytes) {
+  SaveFile file;
+  SnapshotReader in(bytes);
+  while (!in.AtEnd()) {
+    std::string key(in.Text());
+    SaveValue value;
+    switch (in.Get<std::uint8_t>()) {
+      case 0: value = in.Get<std::uint8_t>() != 0; break;
+      case 1: value = in.Get<std::int32_t>(); break;
+      case 2: value = in.Get<float>(); break;
+      case 3: value = std::string(in.Text()); break;
+      default: value = device::DateTime::FromTicks(in.Get<std::int64_t>()); break;
+    }
+    file.m_Values.emplace(std::move(key), std::move(value));
+  }
+  return file;
 }
 
 SaveFile SaveFile::Decode(std::string_view text) {

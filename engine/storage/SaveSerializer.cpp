@@ -150,7 +150,7 @@ SaveWriter::Ticket SaveSerializer::QueueWrite(const SaveSettings& settings) {
       throw SaveError(path.string() + " is unreadable and could not be moved aside; it is not overwritten");
     it->second.blocked = false;
   }
-  return m_Writer.Queue(path, it->second.file);
+  return m_Writer.Queue(path, it->second.file.Snapshot());
 }
 
 void SaveSerializer::WriteToDisk(const SaveSettings& settings) {

@@ -7,36 +7,34 @@
 namespace eng::storage {
 
 SaveWriter::~SaveWriter() {
-  WaitAll();
+  {
+    std::lock_guard lock(m_Mutex);
+    m_Stop = true;
+  }
+  m_Changed.notify_all();
   if (m_Worker.joinable()) m_Worker.join();
 }
 
-SaveWriter::Ticket SaveWriter::Queue(std::filesystem::path path, SaveFile snapshot) {
-  std::unique_lock lock(m_Mutex);
+SaveWriter::Ticket SaveWriter::Queue(std::filesystem::path path, std::string snapshot) {
+  std::lock_guard lock(m_Mutex);
   const Ticket ticket = ++m_Queued;
   m_Jobs.push_back(Job{ticket, std::move(path), std::move(snapshot)});
-  if (!m_Running) {
-    m_Running = true;
-    // The previous worker has left its loop (it cleared m_Running under the lock); joining it is
-    // at most the end of its return.
-    std::thread finished = std::move(m_Worker);
-    lock.unlock();
-    if (finished.joinable()) finished.join();
-    lock.lock();
-    m_Worker = std::thread([this] { Work(); });
-  }
+  if (!m_Worker.joinable()) m_Worker = std::thread([this] { Work(); });
+  m_Changed.notify_all();
   return ticket;
 }
 
 void SaveWriter::Work() {
   std::unique_lock lock(m_Mutex);
-  while (!m_Jobs.empty()) {
+  for (;;) {
+    m_Changed.wait(lock, [&] { return !m_Jobs.empty() || m_Stop; });
+    if (m_Jobs.empty()) return;  // stopping, and everything is written
     Job job = std::move(m_Jobs.front());
     m_Jobs.pop_front();
     lock.unlock();
     std::string error;
     try {
-      AtomicFile::Write(job.path, job.snapshot.Encode());
+      AtomicFile::Write(job.path, SaveFile::FromSnapshot(job.snapshot).Encode());
     } catch (const std::exception& e) {
       error = e.what();
     }
@@ -45,8 +43,6 @@ void SaveWriter::Work() {
     m_Written = job.ticket;
     m_Changed.notify_all();
   }
-  m_Running = false;
-  m_Changed.notify_all();
 }
 
 std::string SaveWriter::Wait(Ticket ticket) {

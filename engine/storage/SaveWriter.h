@@ -14,10 +14,11 @@
 namespace eng::storage {
 
 // Writes save files to storage off the main thread. The caller hands over a snapshot of the
-// in-memory file (a copy, taken on its own thread); a worker encodes it and writes it atomically
-// with its backup. Writes happen one at a time in the order they were queued, so a later snapshot
+// in-memory file (SaveFile::Snapshot, taken on its own thread); a worker turns it back into a
+// file, encodes it and writes it atomically with its backup. Writes happen one at a time in the order they were queued, so a later snapshot
 // of a file never loses to an earlier one, and a file queued before another reaches storage first.
-// The worker runs only while there is work and is started again by the next write.
+// The worker is started by the first write and waits for more until the writer goes, after it
+// has written everything queued.
 class SaveWriter {
  public:
   using Ticket = std::uint64_t;
@@ -25,9 +26,9 @@ class SaveWriter {
   SaveWriter() = default;
   SaveWriter(const SaveWriter&) = delete;
   SaveWriter& operator=(const SaveWriter&) = delete;
-  ~SaveWriter();  // waits for every queued write
+  ~SaveWriter();  // writes everything queued, then stops the worker
 
-  Ticket Queue(std::filesystem::path path, SaveFile snapshot);
+  Ticket Queue(std::filesystem::path path, std::string snapshot);
   // Waits until that write is done; its failure as text, empty when it was written.
   std::string Wait(Ticket ticket);
   // Waits until every queued write is done.
@@ -39,7 +40,7 @@ class SaveWriter {
   struct Job {
     Ticket ticket;
     std::filesystem::path path;
-    SaveFile snapshot;
+    std::string snapshot;
   };
   void Work();
 
@@ -49,7 +50,7 @@ class SaveWriter {
   std::vector<std::pair<Ticket, std::string>> m_Errors;
   Ticket m_Queued = 0;
   Ticket m_Written = 0;
-  bool m_Running = false;
+  bool m_Stop = false;
   std::thread m_Worker;
 };
 
