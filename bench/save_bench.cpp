@@ -1,8 +1,10 @@
 // Save serializer costs, each next to a reference run in the same process: writing a save file of
-// 2,000 keys atomically (against writing the same bytes with one plain write and flush), and
+// 2,000 keys atomically (against writing the same bytes with one plain write and flush), the part
+// of a store the frame pays when the write happens on the save writer's thread, and
 // 1,000,000 in-memory reads and writes (against a plain hash map of the same keys).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -49,6 +51,31 @@ void BM_WriteSaveFile2000Keys(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.InMemory(kPlayer)->Encode().size()));
 }
 BENCHMARK(BM_WriteSaveFile2000Keys)->Unit(benchmark::kMillisecond);
+
+// What a store costs the frame (target: at most 0.5 ms): the snapshot of a 2,000-key file handed
+// to the save writer, which encodes and writes it on its own thread. The writes themselves are
+// waited for outside the timed part; compare with BM_WriteSaveFile2000Keys, the whole write.
+void BM_StoreOnTheFrame2000Keys(benchmark::State& state) {
+  SaveSerializer s(kFolder);
+  Fill(s, Keys(2000));
+  for (auto _ : state) {
+    // Timed by hand: pausing the benchmark's own timer costs more than the store itself.
+    const auto start = std::chrono::steady_clock::now();
+    s.WriteToDiskInBackground(kPlayer);
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    s.Flush();
+  }
+}
+BENCHMARK(BM_StoreOnTheFrame2000Keys)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The snapshot alone, the part of that cost that grows with the file.
+void BM_SnapshotOnly2000Keys(benchmark::State& state) {
+  SaveSerializer s(kFolder);
+  Fill(s, Keys(2000));
+  for (auto _ : state) benchmark::DoNotOptimize(s.InMemory(kPlayer)->Snapshot());
+}
+BENCHMARK(BM_SnapshotOnly2000Keys)->Unit(benchmark::kMillisecond);
 
 // Reference: the same bytes, one write and one flush, in place (what an unsafe save would cost).
 void BM_Reference_PlainWriteSameBytes(benchmark::State& state) {

@@ -1,10 +1,22 @@
 # Common settings for every target of the project: warnings as the code review expects them, and the
-# sanitizers when OUTPOST_SANITIZE is on.
+# sanitizers when OUTPOST_SANITIZE is on. float-cast-overflow is not part of -fsanitize=undefined
+# in GCC or clang; it is where a NaN or huge float read from a save or a data file turns into an
+# undefined integer, so the test build asks for it by name.
 function(outpost_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(OUTPOST_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                           -fno-sanitize-recover=undefined,float-cast-overflow)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # clang 14 cannot emit its function-type checks into coroutine frames ("Cannot represent a
+      # difference across sections"); the other checks stay.
+      target_compile_options(${target} PRIVATE -fno-sanitize=function)
+    endif()
+  endif()
+  if(OUTPOST_FUZZ)
+    # Coverage for libFuzzer in every library; the fuzz targets themselves link the fuzzer.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
 

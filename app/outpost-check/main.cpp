@@ -1,7 +1,5 @@
-// outpost-check [DIR]: loads every record, template and scene of a data folder the way the game
-// does, building each template and scene in a scratch world (every object, field and reference,
-// then discarded before any component hook runs, since a template alone lacks the game around it),
-// and prints every problem as "FILE: JSON-POINTER: message". Exits 0 when the data is clean, 1 when
+// outpost-check [DIR]: runs the data check the game runs before it starts (every record,
+// template and scene built in a scratch world, and the game's whole-data checks) and prints every problem as "FILE: JSON-POINTER: message". Exits 0 when the data is clean, 1 when
 // it is not, 2 on bad usage.
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -10,52 +8,13 @@
 
 #include "app/common/ContentLocator.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/data/DataCheck.h"
 #include "engine/data/DataLibrary.h"
-#include "engine/data/JsonScene.h"
-#include "engine/data/Template.h"
 #include "engine/data/TypeRegistry.h"
-#include "game/framework/LevelData.h"
-#include "game/world/level/LevelCheck.h"
 
 namespace {
 
 std::string Plural(std::size_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
-
-void CheckTemplates(const eng::DataLibrary& library, eng::DataErrors& errors) {
-  for (const eng::Template* t : library.Templates()) {
-    eng::World world;
-    library.Install(world);
-    t->Check(world, errors);
-  }
-}
-
-void CheckScenes(const eng::DataLibrary& library, eng::DataErrors& errors) {
-  for (const std::string& name : library.SceneNames()) {
-    eng::World world;
-    library.Install(world);
-    auto scene = library.MakeScene(name);
-    scene->SetLogErrors(false);
-    if (scene->Prepare([](float) {})) scene->Check(world);
-    errors.Append(scene->Errors());
-  }
-}
-
-// Every planet's level, built in a scratch world, checked as a whole (save names, references, needs
-// the planet can pay). Its hooks run there without the game around them, so their log lines are
-// held back.
-void CheckLevels(const eng::DataLibrary& library, eng::DataErrors& errors) {
-  for (const game::LevelData* data : library.LoadAll<game::LevelData>("Levels")) {
-    const eng::Template* level = data->m_LevelTemplate;
-    if (!level) continue;
-    eng::World world;
-    library.Install(world);
-    eng::DataErrors buildErrors;
-    eng::LogCapture quiet;
-    if (eng::Object* root = level->Build(world, nullptr, buildErrors)) game::LevelCheck::Check(*root, level->File(), errors);
-    world.Shutdown();
-  }
-}
 
 const char* KindName(eng::TypeInfo::Kind kind) {
   switch (kind) {
@@ -113,10 +72,7 @@ int main(int argc, char** argv) {
   eng::Log::SetConsoleLevel(eng::LogLevel::Warning);
   eng::DataLibrary library;
   library.Load(dir);
-  eng::DataErrors errors = library.Errors();
-  CheckTemplates(library, errors);
-  CheckScenes(library, errors);
-  CheckLevels(library, errors);
+  const eng::DataErrors errors = eng::DataCheck::Run(library);
 
   for (auto& e : errors.List()) std::printf("%s\n", e.ToString().c_str());
   std::printf("outpost-check: %s, %s, %s: %s\n", Plural(library.RecordCount(), "record").c_str(),

@@ -13,6 +13,7 @@
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/DataCheck.h"
 #include "engine/data/DataLibrary.h"
 #include "engine/data/SceneWriter.h"
 #include "engine/device/Device.h"
@@ -95,11 +96,12 @@ int main(int argc, char** argv) {
   eng::Log::OpenFile((std::filesystem::path(options.dataDir) / "outpost.log").string());
   eng::Log::Message("outpost " OUTPOST_VERSION " starting; content " + options.contentDir);
 
+  // The checker's own check, before any save is touched: data the game cannot build stops here.
   eng::DataLibrary library;
-  if (!library.Load(options.contentDir)) {
-    std::cerr << library.Errors().ToString();
-    std::cerr << "outpost: the designer data has errors (" << library.Errors().Count()
-              << "); run outpost-check for the full list\n";
+  library.Load(options.contentDir);
+  if (const eng::DataErrors errors = eng::DataCheck::Run(library); !errors.Empty()) {
+    std::cerr << errors.ToString();
+    std::cerr << "outpost: the designer data has errors (" << errors.Count() << "); nothing was started\n";
     return 1;
   }
 

@@ -233,6 +233,12 @@ const Record* DataLibrary::FindRecord(std::string_view id) const {
   return it == m_Records.end() ? nullptr : it->second.record.get();
 }
 
+const std::string& DataLibrary::RecordFile(std::string_view id) const {
+  static const std::string none;
+  auto it = m_Records.find(id);
+  return it == m_Records.end() ? none : it->second.file;
+}
+
 std::vector<const Record*> DataLibrary::RecordsIn(std::string_view folder) const {
   std::string prefix(folder);
   while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();

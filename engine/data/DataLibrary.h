@@ -37,6 +37,8 @@ class DataLibrary {
 
   // Records.
   const Record* FindRecord(std::string_view id) const;
+  // The record's file as errors name it; empty for an unknown id.
+  const std::string& RecordFile(std::string_view id) const;
   template <class T>
   const T* Find(std::string_view id) const {
     return dynamic_cast<const T*>(FindRecord(id));

@@ -402,7 +402,10 @@ void ReadRecordReference(const Json& value, ReadContext& ctx, const std::string&
     const DataLibrary* library = c.Library();
     const Record* record = library ? library->FindRecord(id) : nullptr;
     if (!record) {
-      c.Error("unknown record '" + id + "'" + (library ? DidYouMean(id, library->RecordIds()) : std::string()));
+      // A record is its file: name the file that is missing, not only the id.
+      const std::string where = library ? library->DisplayPath(library->Dir() / "records") : std::string("records");
+      c.Error("unknown record '" + id + "': no file " + id + ".json below " + where +
+              (library ? DidYouMean(id, library->RecordIds()) : std::string()));
       return;
     }
     if (!assign(record)) c.Error("record '" + id + "' is a " + TypeLabel(typeid(*record)) + ", not a " + label);

@@ -15,8 +15,10 @@ class MemberField final : public FieldInfo {
  public:
   MemberField(std::string name, V C::*member) : FieldInfo(std::move(name), FieldCodec<V>::TypeName()), m_Member(member) {}
   void Read(void* instance, const Json& value, ReadContext& ctx) const override {
+    CheckPresent(value, ctx);
     FieldCodec<V>::Read(value, static_cast<C*>(instance)->*m_Member, ctx);
     if (HasRange()) CheckRange(static_cast<C*>(instance)->*m_Member, ctx);
+    if constexpr (std::is_same_v<V, const Template*>) CheckRootNeed(static_cast<C*>(instance)->*m_Member, ctx);
   }
   void Write(const void* instance, Json& out, WriteContext& ctx) const override {
     FieldCodec<V>::Write(static_cast<const C*>(instance)->*m_Member, out, ctx);
@@ -25,7 +27,12 @@ class MemberField final : public FieldInfo {
  private:
   template <class X>
   void CheckRange(const X& v, ReadContext& ctx) const {
-    if constexpr (std::is_arithmetic_v<X>) CheckNumberRange(static_cast<double>(v), ctx);
+    if constexpr (std::is_arithmetic_v<X>) {
+      CheckNumberRange(static_cast<double>(v), ctx);
+    } else if constexpr (requires { X::length(); v[0]; }) {
+      // A vector's range holds for each of its components.
+      for (int i = 0; i < X::length(); ++i) CheckNumberRange(static_cast<double>(v[i]), ctx);
+    }
   }
   V C::*m_Member;
 };

@@ -1,6 +1,7 @@
 #include "engine/data/ObjectBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <typeinfo>
 
@@ -9,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/data/DataLibrary.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/NumberText.h"
 #include "engine/data/Suggest.h"
 #include "engine/data/Template.h"
 #include "engine/data/TypeRegistry.h"
@@ -137,7 +139,8 @@ void ObjectBuilder::ApplyLayer(Object& object, const Json& node, const PathBase&
     } else if (key == "layer") {
       SetLayer(object, value);
     } else if (key == "position") {
-      if (glm::vec3 p{0}; ReadValue(value, p)) object.GetTransform().SetLocalPosition(p);
+      if (glm::vec3 p{0}; ReadValue(value, p) && WithinPlacement(p, kMaxPosition, "a position"))
+        object.GetTransform().SetLocalPosition(p);
     } else if (key == "rotation") {
       if (glm::quat r{1, 0, 0, 0}; ReadValue(value, r)) object.GetTransform().SetLocalRotation(r);
     } else if (key == "scale") {
@@ -171,11 +174,24 @@ void ObjectBuilder::SetLayer(Object& object, const Json& value) {
   else object.SetLayer(layer);
 }
 
+bool ObjectBuilder::WithinPlacement(const glm::vec3& v, float limit, const char* what) {
+  // Far beyond any planet, and where float steps grow coarse enough to break physics and drawing.
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(v[i]) <= limit) continue;
+    m_Ctx.Error(std::string(what) + " component of " + ShortNumberText(v[i]) + " is out of range [" + NumberText(-limit) + ", " +
+                NumberText(limit) + "]");
+    return false;
+  }
+  return true;
+}
+
 void ObjectBuilder::SetScale(Object& object, const Json& value) {
   if (value.is_number()) {
-    if (float uniform = 1; ReadValue(value, uniform)) object.GetTransform().SetLocalScale(glm::vec3(uniform));
+    if (float uniform = 1; ReadValue(value, uniform) && WithinPlacement(glm::vec3(uniform), kMaxScale, "a scale"))
+      object.GetTransform().SetLocalScale(glm::vec3(uniform));
   } else if (value.is_array()) {
-    if (glm::vec3 scale{1}; ReadValue(value, scale)) object.GetTransform().SetLocalScale(scale);
+    if (glm::vec3 scale{1}; ReadValue(value, scale) && WithinPlacement(scale, kMaxScale, "a scale"))
+      object.GetTransform().SetLocalScale(scale);
   } else {
     m_Ctx.Error("expected a scale (a number or [x, y, z]), found " + Describe(value));
   }

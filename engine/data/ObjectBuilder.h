@@ -3,6 +3,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/data/Json.h"
 #include "engine/data/ReadContext.h"
 
@@ -45,6 +47,10 @@ class ObjectBuilder {
   void SetActive(Object& object, const Json& value);
   void SetLayer(Object& object, const Json& value);
   void SetScale(Object& object, const Json& value);
+  // False, with an error, when a component of a position or scale lies beyond `limit`.
+  bool WithinPlacement(const glm::vec3& v, float limit, const char* what);
+  static constexpr float kMaxPosition = 1.0e6f;
+  static constexpr float kMaxScale = 1.0e4f;
   // Reads a value through its field codec; true when it was read without a problem.
   template <class V>
   bool ReadValue(const Json& value, V& out);

@@ -25,6 +25,13 @@ Object* LiveChild(const Object& parent, std::string_view name) {
   return nullptr;
 }
 
+std::size_t LiveChildCount(const Object& parent, std::string_view name) {
+  std::size_t n = 0;
+  for (auto& child : parent.Children())
+    if (child->Name() == name && !child->IsDestroyPending()) ++n;
+  return n;
+}
+
 std::string ChildrenOf(const Object& o) {
   std::string out;
   for (auto& c : o.Children())
@@ -101,6 +108,15 @@ ReadContext::Key ReadContext::CurrentKey() const {
 void ReadContext::Defer(Resolver resolve) {
   m_Deferred.insert_or_assign(CurrentKey(),
                               Deferred{m_NextSequence++, m_File, m_Segments, m_Object, m_Base, std::move(resolve)});
+}
+
+void ReadContext::DeferAfter(Resolver then) {
+  auto it = m_Deferred.find(CurrentKey());
+  if (it == m_Deferred.end()) return;
+  it->second.resolve = [first = std::move(it->second.resolve), then = std::move(then)](ReadContext& c) {
+    first(c);
+    then(c);
+  };
 }
 
 void ReadContext::ForgetHere() {
@@ -198,6 +214,12 @@ Object* ReadContext::FindObject(std::string_view path) {
       if (!next) {
         Error("no object '" + std::string(path) + "': '" + at->Path() + "' has no child '" + std::string(s) + "'; " +
               ChildrenOf(*at));
+        return nullptr;
+      }
+      // Two siblings of that name: the path would pick one by the order of the data, silently.
+      if (const std::size_t n = LiveChildCount(*at, s); n > 1) {
+        Error("object path '" + std::string(path) + "' is ambiguous: '" + at->Path() + "' has " + std::to_string(n) +
+              " children named '" + std::string(s) + "'");
         return nullptr;
       }
     }

@@ -98,6 +98,9 @@ class ReadContext {
   // the work deferred earlier for the same field of the same instance.
   using Resolver = std::function<void(ReadContext&)>;
   void Defer(Resolver resolve);
+  // Runs `then` right after the resolver deferred for the value being read (a check of what it
+  // resolved to); nothing when no resolver is waiting there.
+  void DeferAfter(Resolver then);
   // Drops deferred work for the value being read and everything inside it (a list being replaced).
   void ForgetHere();
   // Drops deferred work for every field of an instance (an object removed by a patch).

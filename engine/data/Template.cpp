@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Component.h"
 #include "engine/core/World.h"
 #include "engine/data/ObjectBuilder.h"
 #include "engine/data/ReadContext.h"
+#include "engine/data/TypeRegistry.h"
 
 namespace eng {
 
@@ -44,6 +46,22 @@ Object* Template::Build(World& world, Object* parent, DataErrors& errors, bool k
   }
   errors.Append(local);
   return keep && local.Empty() ? root : nullptr;
+}
+
+bool Template::RootHasComponent(const std::function<bool(const Component&)>& is) const {
+  for (const Template* layer = this; layer; layer = layer->m_Base) {
+    const auto components = layer->m_Root->find("components");
+    if (components == layer->m_Root->end() || !components->is_array()) continue;
+    for (const Json& entry : *components) {
+      if (!entry.is_object()) continue;
+      const auto type = entry.find("type");
+      if (type == entry.end() || !type->is_string()) continue;
+      const TypeInfo* info = TypeRegistry::Get().Find(type->get_ref<const std::string&>());
+      if (!info || !info->createComponent) continue;
+      if (const std::unique_ptr<Component> probe = info->createComponent(); probe && is(*probe)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 namespace eng {
 
+class Component;
 class DataLibrary;
 
 // A designer template: an object tree from data/templates/.../<id>.json that may extend another
@@ -34,6 +36,9 @@ class Template final : public ObjectRecipe {
   // Builds an instance with every field and reference, reports the problems, and discards it
   // before any hook runs (the data checker). True when the template is clean.
   bool Check(World& world, DataErrors& errors) const;
+  // True when the root object, over this template and the ones it extends, lists a component for
+  // which `is` holds (tested on a fresh instance of each listed type).
+  bool RootHasComponent(const std::function<bool(const Component&)>& is) const;
 
  private:
   friend class DataLibrary;

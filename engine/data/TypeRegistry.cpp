@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/Template.h"
 #include "engine/data/NumberText.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/Suggest.h"
@@ -25,10 +26,28 @@ FieldInfo& FieldInfo::Range(double min, double max) {
   return *this;
 }
 
+FieldInfo& FieldInfo::Required() {
+  m_Required = true;
+  return *this;
+}
+
+void FieldInfo::CheckPresent(const Json& value, ReadContext& ctx) const {
+  if (m_Required && value.is_null()) ctx.Error("is required: it must name a " + m_TypeName + ", not null");
+}
+
+void FieldInfo::CheckRootNeed(const Template* const& field, ReadContext& ctx) const {
+  if (!m_RootNeed) return;
+  // The field's address, read once the deferred reference has been assigned to it.
+  ctx.DeferAfter([this, &field](ReadContext& c) {
+    if (field && !field->RootHasComponent(m_RootNeed))
+      c.Error("the template '" + field->Id() + "' has no " + m_RootNeedName + " on its root object");
+  });
+}
+
 void FieldInfo::CheckNumberRange(double value, ReadContext& ctx) const {
   if (!m_Min || ctx.FailedHere()) return;
   if (value < *m_Min || value > *m_Max)
-    ctx.Error("value " + NumberText(value) + " is out of range [" + NumberText(*m_Min) + ", " + NumberText(*m_Max) + "]");
+    ctx.Error("value " + ShortNumberText(value) + " is out of range [" + NumberText(*m_Min) + ", " + NumberText(*m_Max) + "]");
 }
 
 TypeInfo::TypeInfo(std::string name, Kind kind, std::type_index type) : m_Name(std::move(name)), m_Kind(kind), m_Type(type) {}

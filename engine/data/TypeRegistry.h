@@ -14,6 +14,7 @@ namespace eng {
 
 class Component;
 class Record;
+class Template;
 class ReadContext;
 class WriteContext;
 
@@ -34,9 +35,23 @@ class FieldInfo {
 
   FieldInfo& Range(double min, double max);
   bool HasRange() const { return m_Min.has_value(); }
+  // A reference the type cannot work without: null in data is an error, not an empty reference.
+  FieldInfo& Required();
+  bool IsRequired() const { return m_Required; }
+  // For a template field: the template's root object must carry a component that is a T (the
+  // code looks it up on every instance); `what` names it in the error ("a tool component").
+  template <class T>
+  FieldInfo& RootNeeds(std::string what) {
+    m_RootNeed = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    m_RootNeedName = std::move(what);
+    return *this;
+  }
 
  protected:
   void CheckNumberRange(double value, ReadContext& ctx) const;
+  void CheckPresent(const Json& value, ReadContext& ctx) const;
+  // After a template reference resolves: reports a root without the component RootNeeds asked for.
+  void CheckRootNeed(const Template* const& field, ReadContext& ctx) const;
 
  private:
   friend class TypeInfo;
@@ -44,6 +59,9 @@ class FieldInfo {
   std::string m_TypeName;
   std::unique_ptr<Json> m_Default;
   std::optional<double> m_Min, m_Max;
+  bool m_Required = false;
+  std::function<bool(const Component&)> m_RootNeed;
+  std::string m_RootNeedName;
 };
 
 // A registered type: a component, a designer record or a plain nested record, with its fields.

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
+#include "engine/data/DataCheck.h"
+#include "engine/data/DataLibrary.h"
 #include "engine/data/Fields.h"
 #include "engine/render/MaterialData.h"
 #include "engine/render/PaletteData.h"
@@ -14,8 +16,8 @@ ENG_ENUM_NAMES(PrimitiveShape, "box", "cylinder", "cone", "sphere", "capsule", "
 
 void ModelPart::BindFields(Fields<ModelPart>& f) {
   f("m_Shape", &ModelPart::m_Shape);
-  f("m_Size", &ModelPart::m_Size);
-  f("m_Position", &ModelPart::m_Position);
+  f("m_Size", &ModelPart::m_Size).Range(0, 1000);
+  f("m_Position", &ModelPart::m_Position).Range(-1000, 1000);
   f("m_Rotation", &ModelPart::m_Rotation);
   f("m_Color", &ModelPart::m_Color);
   f("m_Segments", &ModelPart::m_Segments).Range(0, 64);
@@ -36,6 +38,28 @@ void ModelData::BindFields(Fields<ModelData>& f) {
   f("m_Parts", &ModelData::m_Parts);
 }
 ENG_RECORD(ModelData);
+
+namespace {
+
+// Every part's colour names a colour of the model's palette (or is "#RRGGBB"): a name that
+// resolves to nothing would draw the part in the warning magenta.
+void CheckModelColours(const DataLibrary& library, DataErrors& errors) {
+  for (const std::string& id : library.RecordIds()) {
+    const auto* model = library.Find<ModelData>(id);
+    if (!model) continue;
+    for (std::size_t i = 0; i < model->m_Parts.size(); ++i) {
+      const std::string& colour = model->m_Parts[i].m_Color;
+      if (model->m_Palette ? model->m_Palette->Resolve(colour) : PaletteData::ParseHex(colour)) continue;
+      errors.Add(library.RecordFile(id), "/m_Parts/" + std::to_string(i) + "/m_Color",
+                 "unknown colour '" + colour + "'" +
+                     (model->m_Palette ? " in palette '" + model->m_Palette->Id() + "'" : std::string(" (no palette: expected \"#RRGGBB\")")));
+    }
+  }
+}
+
+const DataCheck::Registration s_CheckModelColours("model colours", CheckModelColours);
+
+}  // namespace
 
 std::vector<PrimitiveDesc> ModelData::Primitives() const {
   std::vector<PrimitiveDesc> out;

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace eng::storage {
@@ -52,7 +53,8 @@ void AtomicFile::Write(const fs::path& path, std::string_view bytes, bool keepBa
     if (ec) throw FileError("cannot create the folder " + path.parent_path().string() + ": " + ec.message());
   }
   const fs::path temp = TempPath(path);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  FreeName(temp);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) Fail("cannot create", temp, errno);
   WriteAll(fd, bytes, temp);
   if (::fsync(fd) != 0) {
@@ -62,11 +64,14 @@ void AtomicFile::Write(const fs::path& path, std::string_view bytes, bool keepBa
   }
   if (::close(fd) != 0) Fail("cannot close", temp, errno);
 
-  if (keepBackup && fs::exists(path, ec)) {
+  struct stat current{};
+  const bool exists = ::lstat(path.c_str(), &current) == 0;
+  if (exists && !S_ISREG(current.st_mode)) MoveAside(path);  // kept for a person to look at
+  if (keepBackup && exists && S_ISREG(current.st_mode)) {
     // A hard link keeps the current file under its own name until the rename below replaces it,
     // so there is no moment without a file under the real name.
     const fs::path backup = BackupPath(path);
-    ::unlink(backup.c_str());
+    FreeName(backup);
     if (::link(path.c_str(), backup.c_str()) != 0) {
       // File systems without hard links: copy instead.
       fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
@@ -78,10 +83,27 @@ void AtomicFile::Write(const fs::path& path, std::string_view bytes, bool keepBa
 }
 
 std::optional<std::string> AtomicFile::Read(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // No links followed and no waiting on a FIFO; what is opened is then checked to be a file.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
+    if (errno == ELOOP) throw NotAFileError(path.string() + " is a link, not a regular file");
     Fail("cannot open", path, errno);
+  }
+  struct stat info{};
+  if (::fstat(fd, &info) != 0) {
+    int error = errno;
+    ::close(fd);
+    Fail("cannot examine", path, error);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw NotAFileError(path.string() + " is not a regular file");
+  }
+  if (static_cast<unsigned long long>(info.st_size) > kMaxBytes) {
+    ::close(fd);
+    throw NotAFileError(path.string() + " holds " + std::to_string(info.st_size) + " bytes, more than a save may (" +
+                        std::to_string(kMaxBytes) + ")");
   }
   std::string out;
   char buffer[65536];
@@ -95,6 +117,10 @@ std::optional<std::string> AtomicFile::Read(const fs::path& path) {
     }
     if (n == 0) break;
     out.append(buffer, static_cast<std::size_t>(n));
+    if (out.size() > kMaxBytes) {  // grew while being read
+      ::close(fd);
+      throw NotAFileError(path.string() + " grew beyond " + std::to_string(kMaxBytes) + " bytes while being read");
+    }
   }
   ::close(fd);
   return out;
@@ -107,15 +133,26 @@ fs::path AtomicFile::MoveAside(const fs::path& path) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
   fs::path aside = path.string() + ".unreadable-" + stamp;
-  for (int i = 1; fs::exists(aside); ++i) aside = path.string() + ".unreadable-" + stamp + "-" + std::to_string(i);
+  for (int i = 1; fs::exists(fs::symlink_status(aside)); ++i) aside = path.string() + ".unreadable-" + stamp + "-" + std::to_string(i);
   if (::rename(path.c_str(), aside.c_str()) != 0) Fail("cannot move aside", path, errno);
   return aside;
 }
 
-void AtomicFile::Remove(const fs::path& path) {
-  for (const fs::path& p : {path, BackupPath(path), TempPath(path)}) {
-    if (::unlink(p.c_str()) != 0 && errno != ENOENT) Fail("cannot delete", p, errno);
+void AtomicFile::FreeName(const fs::path& path) {
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return;
+    Fail("cannot examine", path, errno);
   }
+  if (S_ISREG(info.st_mode)) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail("cannot delete", path, errno);
+    return;
+  }
+  MoveAside(path);
+}
+
+void AtomicFile::Remove(const fs::path& path) {
+  for (const fs::path& p : {path, BackupPath(path), TempPath(path)}) FreeName(p);
 }
 
 }  // namespace eng::storage

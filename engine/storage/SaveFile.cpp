@@ -1,6 +1,8 @@
 #include "engine/storage/SaveFile.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -14,7 +16,34 @@ namespace eng::storage {
 namespace {
 
 constexpr const char* kFormat = "oxygen-outpost-save";
-constexpr int kVersion = 1;
+// 1: the values alone; 2: the values and their checksum. Files of both versions load.
+constexpr int kVersion = 2;
+
+// FNV-1a, 64 bits: a flipped bit or a cut in the values changes it. It guards against damage,
+// not against someone editing the file on purpose.
+std::uint64_t Checksum(std::string_view bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+std::string ChecksumText(const nlohmann::json& values) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Checksum(values.dump())));
+  return text;
+}
+
+// The version as written, compared at full width: 4294967297 is not version 1.
+bool KnownVersion(const nlohmann::json& v, int& version) {
+  if (!v.is_number_unsigned()) return false;
+  const auto wide = v.get<std::uint64_t>();
+  if (wide < 1 || wide > static_cast<std::uint64_t>(kVersion)) return false;
+  version = static_cast<int>(wide);
+  return true;
+}
 
 // JSON has no NaN or infinity; they are written as text so that no float is lost.
 nlohmann::json EncodeFloat(float f) {
@@ -55,7 +84,13 @@ SaveValue DecodeValue(const std::string& path, const nlohmann::json& entry) {
     return static_cast<std::int32_t>(i);
   }
   if (tag == "float") {
-    if (v.is_number()) return static_cast<float>(v.get<double>());
+    if (v.is_number()) {
+      // Converting a double beyond the float range is undefined; such a number is no float that was written.
+      const double d = v.get<double>();
+      if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        Bad(at, "the number does not fit a 32-bit float");
+      return static_cast<float>(d);
+    }
     if (v == "nan") return std::numeric_limits<float>::quiet_NaN();
     if (v == "inf") return std::numeric_limits<float>::infinity();
     if (v == "-inf") return -std::numeric_limits<float>::infinity();
@@ -100,8 +135,84 @@ std::string SaveFile::Encode() const {
   for (auto& [k, v] : m_Values) sorted.emplace(k, &v);
   nlohmann::json values = nlohmann::json::object();
   for (auto& [k, v] : sorted) values[std::string(k)] = EncodeValue(*v);
-  nlohmann::json doc{{"format", kFormat}, {"version", kVersion}, {"values", std::move(values)}};
+  const std::string checksum = ChecksumText(values);
+  nlohmann::json doc{{"format", kFormat}, {"version", kVersion}, {"checksum", checksum}, {"values", std::move(values)}};
   return doc.dump(1) + "\n";
+}
+
+namespace {
+
+template <class T>
+void Put(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void PutText(std::string& out, std::string_view text) {
+  Put(out, static_cast<std::uint32_t>(text.size()));
+  out.append(text);
+}
+
+// Reads what Snapshot wrote, in the same process: the buffer is trusted, its end is not passed.
+class SnapshotReader {
+ public:
+  explicit SnapshotReader(std::string_view bytes) : m_Bytes(bytes) {}
+  bool AtEnd() const { return m_At >= m_Bytes.size(); }
+  template <class T>
+  T Get() {
+    T value{};
+    std::memcpy(&value, m_Bytes.data() + m_At, sizeof value);
+    m_At += sizeof value;
+    return value;
+  }
+  std::string_view Text() {
+    const auto size = Get<std::uint32_t>();
+    std::string_view text = m_Bytes.substr(m_At, size);
+    m_At += size;
+    return text;
+  }
+
+ private:
+  std::string_view m_Bytes;
+  std::size_t m_At = 0;
+};
+
+}  // namespace
+
+std::string SaveFile::Snapshot() const {
+  std::string out;
+  out.reserve(m_Values.size() * 48);
+  for (auto& [key, value] : m_Values) {
+    PutText(out, key);
+    Put(out, static_cast<std::uint8_t>(value.index()));
+    struct Visitor {
+      std::string& out;
+      void operator()(bool b) const { Put(out, static_cast<std::uint8_t>(b)); }
+      void operator()(std::int32_t i) const { Put(out, i); }
+      void operator()(float f) const { Put(out, f); }
+      void operator()(const std::string& text) const { PutText(out, text); }
+      void operator()(const device::DateTime& d) const { Put(out, d.Ticks()); }
+    };
+    std::visit(Visitor{out}, value);
+  }
+  return out;
+}
+
+SaveFile SaveFile::FromSnapshot(std::string_view bytes) {
+  SaveFile file;
+  SnapshotReader in(bytes);
+  while (!in.AtEnd()) {
+    std::string key(in.Text());
+    SaveValue value;
+    switch (in.Get<std::uint8_t>()) {
+      case 0: value = in.Get<std::uint8_t>() != 0; break;
+      case 1: value = in.Get<std::int32_t>(); break;
+      case 2: value = in.Get<float>(); break;
+      case 3: value = std::string(in.Text()); break;
+      default: value = device::DateTime::FromTicks(in.Get<std::int64_t>()); break;
+    }
+    file.m_Values.emplace(std::move(key), std::move(value));
+  }
+  return file;
 }
 
 SaveFile SaveFile::Decode(std::string_view text) {
@@ -112,10 +223,19 @@ SaveFile SaveFile::Decode(std::string_view text) {
     throw std::runtime_error(std::string("not a complete JSON document (") + e.what() + ")");
   }
   if (!doc.is_object()) Bad("", "expected an object");
-  if (doc.value("format", "") != kFormat) Bad("/format", std::string("expected \"") + kFormat + "\"");
-  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() > kVersion)
-    Bad("/version", "expected a version up to " + std::to_string(kVersion));
+  const auto format = doc.find("format");
+  if (format == doc.end() || !format->is_string() || format->get_ref<const std::string&>() != kFormat)
+    Bad("/format", std::string("expected \"") + kFormat + "\"");
+  int version = 0;
+  if (!doc.contains("version") || !KnownVersion(doc["version"], version))
+    Bad("/version", "expected a version from 1 to " + std::to_string(kVersion));
   if (!doc.contains("values") || !doc["values"].is_object()) Bad("/values", "expected an object");
+  if (version >= 2) {
+    const auto checksum = doc.find("checksum");
+    if (checksum == doc.end() || !checksum->is_string()) Bad("/checksum", "expected the checksum of the values");
+    if (checksum->get_ref<const std::string&>() != ChecksumText(doc["values"]))
+      Bad("/checksum", "does not match the values: the file is damaged");
+  }
   SaveFile file;
   for (auto& [key, entry] : doc["values"].items()) file.m_Values.emplace(key, DecodeValue("/values/" + eng::JsonPointerSegment(key), entry));
   return file;

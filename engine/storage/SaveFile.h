@@ -20,6 +20,10 @@ class SaveFile {
   void Clear() { m_Values.clear(); }
 
   std::string Encode() const;
+  // The values as one flat buffer, quick to take (no sorting, one allocation): what a store hands
+  // to the save writer, which turns it back into a file and encodes it on its own thread.
+  std::string Snapshot() const;
+  static SaveFile FromSnapshot(std::string_view bytes);
   // Throws std::runtime_error naming the JSON path of the first thing that is wrong.
   static SaveFile Decode(std::string_view text);
 

@@ -31,12 +31,16 @@ std::optional<SaveFile> SaveSerializer::ReadFile(const fs::path& path) const {
 }
 
 void SaveSerializer::LoadIntoMemory(const SaveSettings& settings) {
+  Flush();  // what storage holds is what was last queued
   const fs::path path = DiskPath(settings);
   const fs::path backup = AtomicFile::BackupPath(path);
   Held& held = m_Files[settings.path];
   held = Held{};
-  std::error_code ec;
-  fs::remove(AtomicFile::TempPath(path), ec);  // left by a write that was cut short; never the real file
+  try {
+    AtomicFile::FreeName(AtomicFile::TempPath(path));  // left by a write that was cut short; never the real file
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("save: ") + e.what());  // the next write frees the name or reports it
+  }
 
   std::string problem;
   try {
@@ -125,6 +129,7 @@ void SaveSerializer::ResetInMemory(const SaveSettings& settings) { m_Files[Check
 
 void SaveSerializer::DeleteOnDisk(const SaveSettings& settings) {
   const fs::path path = DiskPath(settings);
+  Flush();  // a queued write must not bring the file back
   try {
     // The backup goes too: it would otherwise bring the deleted file back at the next load.
     AtomicFile::Remove(path);
@@ -135,7 +140,7 @@ void SaveSerializer::DeleteOnDisk(const SaveSettings& settings) {
   if (it != m_Files.end()) it->second.blocked = false;
 }
 
-void SaveSerializer::WriteToDisk(const SaveSettings& settings) {
+SaveWriter::Ticket SaveSerializer::QueueWrite(const SaveSettings& settings) {
   const fs::path path = DiskPath(settings);
   auto it = m_Files.find(settings.path);
   if (it == m_Files.end()) throw SaveError(settings.path + " is not in memory; nothing to write");
@@ -145,12 +150,19 @@ void SaveSerializer::WriteToDisk(const SaveSettings& settings) {
       throw SaveError(path.string() + " is unreadable and could not be moved aside; it is not overwritten");
     it->second.blocked = false;
   }
-  try {
-    AtomicFile::Write(path, it->second.file.Encode());
-  } catch (const std::exception& e) {
-    throw SaveError(std::string("cannot store ") + settings.path + ": " + e.what());
-  }
+  return m_Writer.Queue(path, it->second.file.Snapshot());
 }
+
+void SaveSerializer::WriteToDisk(const SaveSettings& settings) {
+  const std::string error = m_Writer.Wait(QueueWrite(settings));
+  if (!error.empty()) throw SaveError("cannot store " + settings.path + ": " + error);
+}
+
+void SaveSerializer::WriteToDiskInBackground(const SaveSettings& settings) { QueueWrite(settings); }
+
+void SaveSerializer::Flush() { m_Writer.WaitAll(); }
+
+std::vector<std::string> SaveSerializer::TakeStoreErrors() { return m_Writer.TakeErrors(); }
 
 const SaveFile* SaveSerializer::InMemory(const SaveSettings& settings) const {
   auto it = m_Files.find(settings.path);

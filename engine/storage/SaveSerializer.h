@@ -7,6 +7,7 @@
 #include "engine/storage/SaveError.h"
 #include "engine/storage/SaveFile.h"
 #include "engine/storage/SaveValue.h"
+#include "engine/storage/SaveWriter.h"
 
 namespace eng::storage {
 
@@ -63,9 +64,17 @@ class SaveSerializer {
   void ResetInMemory(const SaveSettings& settings);
   // Deletes the file and its backup from storage.
   void DeleteOnDisk(const SaveSettings& settings);
-  // Writes the in-memory copy to storage atomically. Refused (SaveError) when the file is not in
-  // memory, or when an unreadable file is still in storage under that name.
+  // Writes the in-memory copy to storage atomically and returns once it is there. Refused
+  // (SaveError) when the file is not in memory, or when an unreadable file is still in storage
+  // under that name.
   void WriteToDisk(const SaveSettings& settings);
+  // The same write, off this thread: the in-memory copy is snapshot now and written by the
+  // worker, after every write queued before it. Failures come back from TakeStoreErrors.
+  void WriteToDiskInBackground(const SaveSettings& settings);
+  // Waits until every queued write has reached storage.
+  void Flush();
+  // Failures of background writes since the last call, oldest first.
+  std::vector<std::string> TakeStoreErrors();
 
   // The in-memory file, for tools and benchmarks; nullptr when not in memory.
   const SaveFile* InMemory(const SaveSettings& settings) const;
@@ -80,8 +89,12 @@ class SaveSerializer {
   // Reads and decodes one file; nullopt when absent. Throws std::runtime_error when unreadable.
   std::optional<SaveFile> ReadFile(const std::filesystem::path& path) const;
 
+  // Checks that the file may be written and queues its snapshot.
+  SaveWriter::Ticket QueueWrite(const SaveSettings& settings);
+
   std::filesystem::path m_Folder;
   std::unordered_map<std::string, Held> m_Files;
+  SaveWriter m_Writer;  // last: destroyed first, after its queued writes are done
 };
 
 }  // namespace eng::storage

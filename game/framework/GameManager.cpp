@@ -83,11 +83,19 @@ const LevelData* GameManager::GetLevelDataFor(int _Level) const {
 
 int GameManager::GetGoalStepStartIndex(int _Level) const {
   if (m_Levels.empty()) return 0;
+  // The planets before this one: whole rounds of the planet list, then the start of the next round.
+  // Counted per list entry, so a large planet number costs no more than a small one.
+  const long long before = std::max(0, _Level - 1);
+  const long long n = static_cast<long long>(m_Levels.size());
   long long sum = 0;
-  for (int i = 0; i <= _Level - 2; ++i) {
-    const LevelData* data = m_Levels[static_cast<std::size_t>(i) % m_Levels.size()];
+  for (long long i = 0; i < std::min(before, n); ++i) {
+    const LevelData* data = m_Levels[static_cast<std::size_t>(i)];
     if (!data || !data->m_LevelTemplate) continue;
-    sum += m_GoalStepCounter ? m_GoalStepCounter(*data->m_LevelTemplate) : Level::CountGoalSteps(*data->m_LevelTemplate);
+    const long long steps =
+        m_GoalStepCounter ? m_GoalStepCounter(*data->m_LevelTemplate) : Level::CountGoalSteps(*data->m_LevelTemplate);
+    const long long times = before / n + (i < before % n ? 1 : 0);
+    sum += steps * times;
+    if (sum >= std::numeric_limits<int>::max()) break;
   }
   return static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
 }
@@ -202,8 +210,11 @@ std::string GameManager::MissingMetaPieces(int _Level) const {
   if (!m_MetaPlanetLink) return "no planet link template";
   if (!m_MetaSpaceShip) return "no map spaceship template";
   if (!MainCamera::Instance()) return "no main camera";
-  for (int i = 1; i <= _Level + MetaMapLayout::kPlanetsAhead; ++i) {
-    const LevelData* data = GetLevelDataFor(i);
+  // Planets 1 .. _Level + the planets ahead, which repeat the list: each list entry once is enough.
+  const long long shown = static_cast<long long>(_Level) + MetaMapLayout::kPlanetsAhead;
+  const long long distinct = std::min<long long>(shown, std::max<long long>(1, static_cast<long long>(m_Levels.size())));
+  for (long long i = 1; i <= distinct; ++i) {
+    const LevelData* data = GetLevelDataFor(static_cast<int>(i));
     if (!data) return "no planet list";
     if (!data->m_MetaPlanetTemplate) return "no map planet template for " + data->m_LevelName;
   }

@@ -123,7 +123,7 @@ void Player::BindFields(eng::Fields<Player>& f) {
   f("m_DieTrigger", &Player::m_DieTrigger);
   f("m_AttackFirerate", &Player::m_AttackFirerate).Range(0, 60);
   f("m_AttackRangeBase", &Player::m_AttackRangeBase).Range(0, 1000);
-  f("m_BulletTemplate", &Player::m_BulletTemplate);
+  f("m_BulletTemplate", &Player::m_BulletTemplate).RootNeeds<IBullet>("bullet component");
   f("m_BulletSpeed", &Player::m_BulletSpeed).Range(0, 1000);
   f("m_DecreaseLifeSpeed", &Player::m_DecreaseLifeSpeed).Range(0, 1000);
   f("m_RegenLifeSpeed", &Player::m_RegenLifeSpeed).Range(0, 1000);

@@ -1,5 +1,11 @@
 #include "game/save/SaveManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <type_traits>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -25,6 +31,17 @@ void LogFailure(const std::string& what, const std::exception& e) {
   std::string stack = saveError ? saveError->Stack() : eng::storage::StackText();
   const std::string line = "[SaveManager] Error when " + what + e.what();
   eng::Log::Write(eng::LogLevel::Error, line + " | Stack : " + stack, line);
+}
+
+template <class T>
+std::string NumberText(T value) {
+  if constexpr (std::is_floating_point_v<T>) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+  } else {
+    return std::to_string(value);
+  }
 }
 
 std::string Cat(std::string_view a, std::string_view b, std::string_view c = {}) {
@@ -95,12 +112,12 @@ void SaveManager::CheckLevelFileOwner() {
                         " but the player is on planet " + std::to_string(level) + "; the planet starts afresh");
       m_Serializer->ResetInMemory(*m_LevelFileSettings);
     } else if (ownerLevel && *ownerLevel > level) {
-      // The player file came back from an older copy: the level file knows the planet being played.
-      eng::Log::Warning("[SaveManager] " + std::string(c_PlayerFile) + " says planet " + std::to_string(level) + " but " +
-                        c_LevelFile + " holds planet " + std::to_string(*ownerLevel) + "; playing on planet " +
-                        std::to_string(*ownerLevel));
-      m_Serializer->Save(c_LevelSaveKey, std::int32_t{*ownerLevel}, *m_PlayerFileSettings);
-      return;
+      // The planet number belongs to the player file alone: a level file claiming a later planet
+      // (damaged, or left by another copy) must not move the player. It is not this planet's.
+      eng::Log::Warning("[SaveManager] " + std::string(c_LevelFile) + " holds planet " + std::to_string(*ownerLevel) +
+                        " but " + c_PlayerFile + " says planet " + std::to_string(level) +
+                        "; the planet number is kept and the planet starts afresh");
+      m_Serializer->ResetInMemory(*m_LevelFileSettings);
     }
     m_Serializer->Save(c_LevelFileLevelSaveKey, std::int32_t{level}, *m_LevelFileSettings);
   } catch (const std::exception& e) {
@@ -128,6 +145,51 @@ T SaveManager::FromLevel(std::string_view key, T defaultValue) {
   return LoadFromCache<T>(key, std::move(defaultValue), LevelSettings());
 }
 
+template <class T>
+T SaveManager::InRange(std::string_view key, const SaveSettings& settings, T defaultValue, T lo, T hi) {
+  const T value = LoadFromCache<T>(key, defaultValue, settings);
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value)) {
+      ReportBadValue(key, settings, NumberText(value), NumberText(lo), NumberText(hi), NumberText(defaultValue));
+      return defaultValue;
+    }
+  }
+  if (value >= lo && value <= hi) return value;
+  const T clamped = std::clamp(value, lo, hi);
+  ReportBadValue(key, settings, NumberText(value), NumberText(lo), NumberText(hi), NumberText(clamped));
+  return clamped;
+}
+
+void SaveManager::ReportBadValue(std::string_view key, const SaveSettings& settings, const std::string& value,
+                                 const std::string& lo, const std::string& hi, const std::string& used) {
+  // Once per key and store: accessors are read every frame by some callers.
+  if (!m_ReportedKeys.insert(settings.path + "/" + std::string(key)).second) return;
+  eng::Log::Warning("[SaveManager] \"" + std::string(key) + "\" in " + settings.path + " holds " + value +
+                    ", outside " + lo + " .. " + hi + "; using " + used);
+}
+
+std::int32_t SaveManager::PlayerInt(std::string_view key, std::int32_t defaultValue, std::int32_t lo, std::int32_t hi) {
+  return InRange<std::int32_t>(key, PlayerSettings(), defaultValue, lo, hi);
+}
+
+std::int32_t SaveManager::LevelInt(std::string_view key, std::int32_t defaultValue) {
+  return InRange<std::int32_t>(key, LevelSettings(), defaultValue, 0, std::numeric_limits<std::int32_t>::max());
+}
+
+float SaveManager::PlayerFloat(std::string_view key, float defaultValue, float lo, float hi) {
+  return InRange<float>(key, PlayerSettings(), defaultValue, lo, hi);
+}
+
+std::int32_t SaveManager::PlayerCount(std::string_view key) {
+  return PlayerInt(key, 0, 0, std::numeric_limits<std::int32_t>::max());
+}
+
+float SaveManager::Multiplier(std::string_view key) { return PlayerFloat(key, 1.0f, c_MinMultiplier, c_MaxMultiplier); }
+
+std::int32_t SaveManager::AddOne(std::int32_t count) {
+  return count < std::numeric_limits<std::int32_t>::max() ? count + 1 : count;
+}
+
 eng::storage::SaveSerializer& SaveManager::Serializer() {
   EnsureLoaded();
   return *m_Serializer;
@@ -139,10 +201,23 @@ SaveManager::DateTime SaveManager::Now() const { return eng::device::Device::Cur
 
 void SaveManager::StoreFile(const SaveSettings& settings) {
   try {
-    if (m_Serializer->FileExistsInMemory(settings)) m_Serializer->WriteToDisk(settings);
+    // The values are snapshot here; the worker writes them, so a store costs the frame a copy.
+    if (m_Serializer->FileExistsInMemory(settings)) m_Serializer->WriteToDiskInBackground(settings);
   } catch (const std::exception& e) {
     LogFailure("storing save : ", e);
   }
+}
+
+void SaveManager::ReportStoreErrors() {
+  if (!m_Serializer) return;
+  for (const std::string& error : m_Serializer->TakeStoreErrors())
+    eng::Log::Error("[SaveManager] Error when storing save : " + error + " | Stack : (the save writer's thread)");
+}
+
+void SaveManager::FlushStores() {
+  if (!m_Serializer) return;
+  m_Serializer->Flush();
+  ReportStoreErrors();
 }
 
 void SaveManager::StoreCachedFiles() {
@@ -153,13 +228,21 @@ void SaveManager::StoreCachedFiles() {
 
 void SaveManager::StoreCachedFilesSoon() {
   if (GetWorld().InFrame()) m_StoreRequested = true;
-  else StoreCachedFiles();
+  else StoreAndWait();
+}
+
+void SaveManager::StoreAndWait() {
+  StoreCachedFiles();
+  FlushStores();
 }
 
 void SaveManager::OnLateTick() {
+  ReportStoreErrors();
   if (!m_StoreRequested) return;
   m_StoreRequested = false;
-  StoreCachedFiles();
+  // What the player paid for is on storage before the frame ends: a kill right after a purchase
+  // must not take it back. Rare, so the frame can afford the wait.
+  StoreAndWait();
 }
 
 void SaveManager::StoreIfDue() {
@@ -172,28 +255,31 @@ void SaveManager::StoreIfDue() {
   StoreCachedFiles();
 }
 
+// A paused or hidden application may be ended by the system without another call: the files are
+// on storage before these hooks return.
 void SaveManager::OnAppPause(bool _Paused) {
   if (!_Paused) return;
   SetLastDateTime(Now());
-  StoreCachedFiles();
+  StoreAndWait();
 }
 
 void SaveManager::OnAppFocus(bool _Focused) {
   if (_Focused) return;
   SetLastDateTime(Now());
-  StoreCachedFiles();
+  StoreAndWait();
 }
 
 void SaveManager::OnAppQuit() {
   SingletonMB<SaveManager>::OnAppQuit();
   SetLastDateTime(Now());
-  StoreCachedFiles();
+  StoreAndWait();  // the process may end right after this hook
 }
 
 void SaveManager::OnDestroySpecific() {
   // The game scene is reloaded after every planet: what was saved since the last write (the
   // end-of-planet sale among it) reaches storage before the next store loads it.
-  if (m_Loaded) StoreCachedFiles();
+  if (!m_Loaded) return;
+  StoreAndWait();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -250,7 +336,8 @@ void SaveManager::MigrateSave(const AppVersion& _From, const AppVersion& _To) {
 
 void SaveManager::ManageVersions() {
   EnsureLoaded();
-  const float savedNumber = FromPlayer<float>(c_VersionSaveKey, -1.0f);
+  // Not a number, or beyond any version: read as no version, so the migration runs from the start.
+  const float savedNumber = PlayerFloat(c_VersionSaveKey, -1.0f, -1.0f, 1.0e6f);
   const std::string versionText = eng::device::Device::Current().AppVersion();
   std::optional<AppVersion> app = AppVersion::Parse(versionText);
   if (!app) {
@@ -285,9 +372,8 @@ void SaveManager::ManageVersions() {
 // Planets
 
 int SaveManager::GetLevel() {
-  EnsureLoaded();
   // Planet numbers start at 1; a damaged value must not send the level lists out of range.
-  return std::max(1, FromPlayer<std::int32_t>(c_LevelSaveKey, 1));
+  return PlayerInt(c_LevelSaveKey, 1, 1, c_MaxLevel);
 }
 
 void SaveManager::GoToNextLevel() {
@@ -295,7 +381,7 @@ void SaveManager::GoToNextLevel() {
   if (m_IsLevelEnding) return;  // a repeated WAITING_TO_LAUNCH must not skip a planet
   m_IsLevelEnding = true;
   const int level = GetLevel();
-  const int next = level + 1;
+  const int next = std::min(level + 1, c_MaxLevel);
 
   // First the new planet number reaches storage, on its own, atomically. Until it has, the level
   // file on storage still holds the finished planet, so a process killed here replays the end of
@@ -335,15 +421,17 @@ std::string SaveManager::GetLevelName() { return FromPlayer<std::string>(c_Level
 bool SaveManager::IsGameplayStarted() { return FromPlayer<bool>(c_GameplayStartedSaveKey, false); }
 void SaveManager::SetGameplayStarted() {
   SaveToPlayerCache(c_GameplayStartedSaveKey, true);
-  StoreCachedFiles();
+  StoreAndWait();
 }
-float SaveManager::GetGameplayDuration() { return FromPlayer<float>(c_GameplayDurationSaveKey, 0.0f); }
+float SaveManager::GetGameplayDuration() {
+  return PlayerFloat(c_GameplayDurationSaveKey, 0.0f, 0.0f, c_MaxGameplayDuration);
+}
 void SaveManager::SetGameplayDuration(float _LevelDuration) { SaveToPlayerCache(c_GameplayDurationSaveKey, _LevelDuration); }
 bool SaveManager::IsTutoDone() { return FromPlayer<bool>(c_TutoDoneSaveKey, false); }
 void SaveManager::SetTutoDone() { SaveToPlayerCache(c_TutoDoneSaveKey, true); }
 bool SaveManager::IsFSAlreadyDisplayed() { return FromPlayer<bool>(c_FSAlreadyDisplayedSaveKey, false); }
 void SaveManager::SetFSAlreadyDisplayed() { SaveToPlayerCache(c_FSAlreadyDisplayedSaveKey, true); }
-int SaveManager::GetFSDisplayedCount() { return FromPlayer<std::int32_t>(c_FSDisplayedCountSaveKey, 0); }
+int SaveManager::GetFSDisplayedCount() { return PlayerCount(c_FSDisplayedCountSaveKey); }
 void SaveManager::SetFSDisplayedCount(int _FSCount) { SaveToPlayerCache(c_FSDisplayedCountSaveKey, std::int32_t{_FSCount}); }
 bool SaveManager::HasRatingPopupAlreadyBeenSeen() { return FromPlayer<bool>(c_RatingPopupKey, false); }
 void SaveManager::SetRatingPopupAlreadySeen() { SaveToPlayerCache(c_RatingPopupKey, true); }
@@ -358,13 +446,14 @@ void SaveManager::SetSoundEnabled(bool _Enabled) {
 // ---------------------------------------------------------------------------------------------
 // Currencies, upgrades, food
 
-int SaveManager::GetFoodQuantity() { return FromLevel<std::int32_t>(c_FoodDepotKey, 0); }
+int SaveManager::GetFoodQuantity() { return LevelInt(c_FoodDepotKey, 0); }
 void SaveManager::SetFoodDepotQuantity(int _Quantity) { SaveToLevelCache(c_FoodDepotKey, std::int32_t{_Quantity}); }
 
 int SaveManager::GetCurrency(std::string_view _SaveKey, bool _SoftCurrency, bool _HardCurrency) {
-  if (_SoftCurrency) return FromPlayer<std::int32_t>(_SaveKey, m_DefaultSCValue);
-  if (_HardCurrency) return FromPlayer<std::int32_t>(_SaveKey, m_DefaultHCValue);
-  return FromLevel<std::int32_t>(_SaveKey, 0);
+  constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+  if (_SoftCurrency) return PlayerInt(_SaveKey, std::max(0, m_DefaultSCValue), 0, most);
+  if (_HardCurrency) return PlayerInt(_SaveKey, std::max(0, m_DefaultHCValue), 0, most);
+  return LevelInt(_SaveKey, 0);
 }
 
 void SaveManager::SetCurrency(std::string_view _SaveKey, int _Currency, bool _SoftCurrency, bool _HardCurrency) {
@@ -374,10 +463,10 @@ void SaveManager::SetCurrency(std::string_view _SaveKey, int _Currency, bool _So
   else SaveToLevelCache(_SaveKey, std::int32_t{_Currency});
 }
 
-int SaveManager::GetUpgradeLevel(std::string_view _SaveKey) { return FromPlayer<std::int32_t>(_SaveKey, 0); }
+int SaveManager::GetUpgradeLevel(std::string_view _SaveKey) { return PlayerCount(_SaveKey); }
 void SaveManager::SetUpgradeLevel(std::string_view _SaveKey, int _Level) { SaveToPlayerCache(_SaveKey, std::int32_t{_Level}); }
 int SaveManager::GetUpgradeBonusLevel(std::string_view _SaveKey) {
-  return FromPlayer<std::int32_t>(Cat(_SaveKey, c_BonusLevelSaveKey), 0);
+  return PlayerCount(Cat(_SaveKey, c_BonusLevelSaveKey));
 }
 void SaveManager::SetUpgradeBonusLevel(std::string_view _SaveKey, int _BonusLevelCount) {
   SaveToPlayerCache(Cat(_SaveKey, c_BonusLevelSaveKey), std::int32_t{_BonusLevelCount});
@@ -397,13 +486,13 @@ std::string SaveManager::ObjectTimeKey(std::string_view _Prefix, const eng::Obje
 }
 
 int SaveManager::GetObjectState(std::string_view _Prefix, const eng::Object& _Object, bool _IncludeParent) {
-  return FromLevel<std::int32_t>(ObjectStateKey(_Prefix, _Object, _IncludeParent), 0);
+  return LevelInt(ObjectStateKey(_Prefix, _Object, _IncludeParent), 0);
 }
 void SaveManager::SetObjectState(std::string_view _Prefix, const eng::Object& _Object, bool _IncludeParent, int _State) {
   SaveToLevelCache(ObjectStateKey(_Prefix, _Object, _IncludeParent), std::int32_t{_State});
 }
 int SaveManager::GetObjectCurrencyQuantity(std::string_view _Prefix, const eng::Object& _Object, bool _IncludeParent) {
-  return FromLevel<std::int32_t>(ObjectCurrencyQuantityKey(_Prefix, _Object, _IncludeParent), 0);
+  return LevelInt(ObjectCurrencyQuantityKey(_Prefix, _Object, _IncludeParent), 0);
 }
 void SaveManager::SaveObjectCurrencyQuantity(std::string_view _Prefix, const eng::Object& _Object, bool _IncludeParent,
                                              int _Quantity) {
@@ -454,7 +543,7 @@ void SaveManager::SetLastTimeSubRewardGranted(DateTime _DateTime) {
   StoreCachedFilesSoon();
 }
 
-int SaveManager::GetDailyRewardIndex() { return FromPlayer<std::int32_t>(c_DailyRewardSaveKey, 0); }
+int SaveManager::GetDailyRewardIndex() { return PlayerCount(c_DailyRewardSaveKey); }
 void SaveManager::SetDailyRewardIndex(int _Index) {
   SaveToPlayerCache(c_DailyRewardSaveKey, std::int32_t{_Index});
   StoreCachedFilesSoon();
@@ -473,48 +562,48 @@ void SaveManager::SetLastPopUpDateTime(DateTime _DateTime, std::string_view _Nam
 }
 
 int SaveManager::GetNbPopUpDisplayedNb(std::string_view _Name) {
-  return FromPlayer<std::int32_t>(Cat(c_NbPopUpDisplayedSaveKey, "_", _Name), 0);
+  return PlayerCount(Cat(c_NbPopUpDisplayedSaveKey, "_", _Name));
 }
 void SaveManager::IncreaseNbPopUpDisplayedNb(std::string_view _Name) {
-  SaveToPlayerCache(Cat(c_NbPopUpDisplayedSaveKey, "_", _Name), std::int32_t{GetNbPopUpDisplayedNb(_Name) + 1});
+  SaveToPlayerCache(Cat(c_NbPopUpDisplayedSaveKey, "_", _Name), AddOne(GetNbPopUpDisplayedNb(_Name)));
 }
 void SaveManager::ResetNbPopUpDisplayedNb(std::string_view _Name) {
   SaveToPlayerCache(Cat(c_NbPopUpDisplayedSaveKey, "_", _Name), std::int32_t{0});
 }
 
-int SaveManager::GetRVBagUpgradeTaken() { return FromPlayer<std::int32_t>(c_RVBagUpgradeTakenSaveKey, 0); }
+int SaveManager::GetRVBagUpgradeTaken() { return PlayerCount(c_RVBagUpgradeTakenSaveKey); }
 void SaveManager::AddRVBagUpgradeTaken() {
-  SaveToPlayerCache(c_RVBagUpgradeTakenSaveKey, std::int32_t{GetRVBagUpgradeTaken() + 1});
+  SaveToPlayerCache(c_RVBagUpgradeTakenSaveKey, AddOne(GetRVBagUpgradeTaken()));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Permanent bonuses
 
-float SaveManager::GetChestMultiplier() { return FromPlayer<float>(c_ChestMultiplierSaveKey, 1.0f); }
+float SaveManager::GetChestMultiplier() { return Multiplier(c_ChestMultiplierSaveKey); }
 void SaveManager::SetChestMultiplier(float _Multiplier) { SaveToPlayerCache(c_ChestMultiplierSaveKey, _Multiplier); }
-float SaveManager::GetAsteroidFrequencyMultiplier() { return FromPlayer<float>(c_AsteroidFrequencyMultiplierSaveKey, 1.0f); }
+float SaveManager::GetAsteroidFrequencyMultiplier() { return Multiplier(c_AsteroidFrequencyMultiplierSaveKey); }
 void SaveManager::SetAsteroidFrequencyMultiplier(float _Multiplier) {
   SaveToPlayerCache(c_AsteroidFrequencyMultiplierSaveKey, _Multiplier);
 }
-float SaveManager::GetResourceRespawnTimeMultiplier() { return FromPlayer<float>(c_ResourceRespawnTimeMultiplierSaveKey, 1.0f); }
+float SaveManager::GetResourceRespawnTimeMultiplier() { return Multiplier(c_ResourceRespawnTimeMultiplierSaveKey); }
 void SaveManager::SetResourceRespawnTimeMultiplier(float _Multiplier) {
   SaveToPlayerCache(c_ResourceRespawnTimeMultiplierSaveKey, _Multiplier);
 }
-float SaveManager::GetEnemyRespawnTimeMultiplier() { return FromPlayer<float>(c_EnemyRespawnTimeMultiplierSaveKey, 1.0f); }
+float SaveManager::GetEnemyRespawnTimeMultiplier() { return Multiplier(c_EnemyRespawnTimeMultiplierSaveKey); }
 void SaveManager::SetEnemyRespawnTimeMultiplier(float _Multiplier) {
   SaveToPlayerCache(c_EnemyRespawnTimeMultiplierSaveKey, _Multiplier);
 }
-float SaveManager::GetEnemyLifeMultiplier() { return FromPlayer<float>(c_EnemyLifeMultiplierSaveKey, 1.0f); }
+float SaveManager::GetEnemyLifeMultiplier() { return Multiplier(c_EnemyLifeMultiplierSaveKey); }
 void SaveManager::SetEnemyLifeMultiplier(float _Multiplier) { SaveToPlayerCache(c_EnemyLifeMultiplierSaveKey, _Multiplier); }
-float SaveManager::GetUpgradeCostMultiplier() { return FromPlayer<float>(c_UpgradeCostMultiplierSaveKey, 1.0f); }
+float SaveManager::GetUpgradeCostMultiplier() { return Multiplier(c_UpgradeCostMultiplierSaveKey); }
 void SaveManager::SetUpgradeCostMultiplier(float _Multiplier) { SaveToPlayerCache(c_UpgradeCostMultiplierSaveKey, _Multiplier); }
-float SaveManager::GetExtractorFrequencyMultiplier() { return FromPlayer<float>(c_ExtractorFrequencyMultiplierSaveKey, 1.0f); }
+float SaveManager::GetExtractorFrequencyMultiplier() { return Multiplier(c_ExtractorFrequencyMultiplierSaveKey); }
 void SaveManager::SetExtractorFrequencyMultiplier(float _Multiplier) {
   SaveToPlayerCache(c_ExtractorFrequencyMultiplierSaveKey, _Multiplier);
 }
-int SaveManager::GetEnemyRewardOffset() { return FromPlayer<std::int32_t>(c_EnemyRewardOffsetSaveKey, 0); }
+int SaveManager::GetEnemyRewardOffset() { return PlayerCount(c_EnemyRewardOffsetSaveKey); }
 void SaveManager::SetEnemyRewardOffset(int _Offset) { SaveToPlayerCache(c_EnemyRewardOffsetSaveKey, std::int32_t{_Offset}); }
-int SaveManager::GetExtractorCapacityOffset() { return FromPlayer<std::int32_t>(c_ExtractorCapacityOffsetSaveKey, 0); }
+int SaveManager::GetExtractorCapacityOffset() { return PlayerCount(c_ExtractorCapacityOffsetSaveKey); }
 void SaveManager::SetExtractorCapacityOffset(int _Offset) {
   SaveToPlayerCache(c_ExtractorCapacityOffsetSaveKey, std::int32_t{_Offset});
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "engine/core/Signal.h"
 #include "engine/device/DateTime.h"
@@ -25,6 +26,9 @@ class AppVersion;
 // planet. Reads and writes touch the in-memory copies; storage is written at most every 120 seconds
 // while values change, when the application is paused, loses focus or quits, when play starts,
 // when a planet is finished, and at the end of any frame in which paid-for goods were granted.
+// A store snapshots the values on the main thread and the save writer's thread writes them, in
+// order; the periodic store returns at once, every other moment waits until its files are on
+// storage, since the process may end right after it (or the player has paid for what it holds).
 // Every serializer failure is caught and logged with a line that begins "[SaveManager] Error when ";
 // reads then give their default and writes are skipped. An unreadable file is set aside by the
 // serializer and never written over.
@@ -37,6 +41,12 @@ class SaveManager : public SingletonMB<SaveManager> {
   static constexpr const char* c_PlayerFile = "Save/Player.es3";
   static constexpr const char* c_LevelFile = "Save/Level.es3";
   static constexpr float c_StoreCacheFrequency = 120.0f;
+  // The ranges save values are held to when read: a damaged or edited file gives a clamped value
+  // or the default, with a warning, never a frozen clock, an endless loop or an overflow.
+  static constexpr int c_MaxLevel = 10000;  // planets: years of play; the map shows every one before
+  static constexpr float c_MaxGameplayDuration = 1.0e9f;  // seconds, about 31 years
+  static constexpr float c_MinMultiplier = 0.001f;  // permanent bonus multipliers
+  static constexpr float c_MaxMultiplier = 1000.0f;
 
   static constexpr const char* c_VersionSaveKey = "Version";
   static constexpr const char* c_GameplayStartedSaveKey = "GameplayStarted";
@@ -216,6 +226,21 @@ class SaveManager : public SingletonMB<SaveManager> {
   T FromPlayer(std::string_view key, T defaultValue);
   template <class T>
   T FromLevel(std::string_view key, T defaultValue);
+  // Values read with their range: out of range is clamped, not a number gives the default; both
+  // are logged once per key.
+  template <class T>
+  T InRange(std::string_view key, const SaveSettings& settings, T defaultValue, T lo, T hi);
+  void ReportBadValue(std::string_view key, const SaveSettings& settings, const std::string& value, const std::string& lo,
+                      const std::string& hi, const std::string& used);
+  std::int32_t PlayerInt(std::string_view key, std::int32_t defaultValue, std::int32_t lo, std::int32_t hi);
+  std::int32_t PlayerCount(std::string_view key);  // 0 and up, default 0
+  std::int32_t LevelInt(std::string_view key, std::int32_t defaultValue);  // 0 and up
+  float PlayerFloat(std::string_view key, float defaultValue, float lo, float hi);
+  float Multiplier(std::string_view key);
+  static std::int32_t AddOne(std::int32_t count);  // stops at the largest int
+  void ReportStoreErrors();
+  void FlushStores();
+  void StoreAndWait();  // both files, on storage when it returns
   void LoadFile(std::optional<SaveSettings>& settings, const char* path);
   void CheckLevelFileOwner();
   void SaveTo(const char* what, const SaveSettings& settings, std::string_view key, SaveValue value);
@@ -233,6 +258,7 @@ class SaveManager : public SingletonMB<SaveManager> {
   double m_LastStoreTime = 0;
   bool m_Loaded = false;
   bool m_StoreRequested = false;
+  std::unordered_set<std::string> m_ReportedKeys;
 };
 
 extern template bool SaveManager::LoadFromCache<bool>(std::string_view, bool, const SaveSettings&);

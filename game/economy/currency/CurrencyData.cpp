@@ -6,6 +6,7 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/data/Fields.h"
+#include "game/economy/currency/Currency.h"
 #include "game/framework/DVR.h"
 #include "game/save/SaveManager.h"
 
@@ -16,7 +17,7 @@ ENG_RECORD(CurrencyData);
 void CurrencyData::BindFields(eng::Fields<CurrencyData>& f) {
   f("m_SaveKey", &CurrencyData::m_SaveKey);
   f("m_Icon", &CurrencyData::m_Icon);
-  f("m_Template", &CurrencyData::m_Template);
+  f("m_Template", &CurrencyData::m_Template).RootNeeds<Currency>("Currency component");
   f("m_IsSoftCurrency", &CurrencyData::m_IsSoftCurrency);
   f("m_IsHardCurrency", &CurrencyData::m_IsHardCurrency);
   f("m_IsInBag", &CurrencyData::m_IsInBag);

@@ -45,7 +45,7 @@ NeedCurrency::NeedCurrency() = default;
 NeedCurrency::~NeedCurrency() = default;
 
 void NeedCurrency::BindFields(eng::Fields<NeedCurrency>& f) {
-  f("m_CurrencyUITemplate", &NeedCurrency::m_CurrencyUITemplate);
+  f("m_CurrencyUITemplate", &NeedCurrency::m_CurrencyUITemplate).RootNeeds<WorldCurrencyUI>("WorldCurrencyUI component");
   f("m_Needs", &NeedCurrency::m_Needs);
   f("m_SaveWithParent", &NeedCurrency::m_SaveWithParent);
   f("m_UILocalPos", &NeedCurrency::m_UILocalPos);

@@ -17,7 +17,8 @@ CurrencyZone_Dropable::~CurrencyZone_Dropable() = default;
 
 void CurrencyZone_Dropable::BindFields(eng::Fields<CurrencyZone_Dropable>& f) {
   CurrencyZone::BindFields(f);
-  f("m_CurrencyUITemplate", &CurrencyZone_Dropable::m_CurrencyUITemplate);
+  f("m_CurrencyUITemplate", &CurrencyZone_Dropable::m_CurrencyUITemplate)
+      .RootNeeds<WorldCurrencyUI>("WorldCurrencyUI component");
   f("m_UILocalPos", &CurrencyZone_Dropable::m_UILocalPos);
   f("m_UIOffsets", &CurrencyZone_Dropable::m_UIOffsets);
 }

@@ -61,7 +61,7 @@ void BubbleSpot::BindFields(eng::Fields<BubbleSpot>& f) {
   Revivable::BindFields(f);
   f("m_NormalModel", &BubbleSpot::m_NormalModel);
   f("m_TouchedModel", &BubbleSpot::m_TouchedModel);
-  f("m_CircleTemplate", &BubbleSpot::m_CircleTemplate);
+  f("m_CircleTemplate", &BubbleSpot::m_CircleTemplate).RootNeeds<Circle>("Circle component");
   f("m_InflatedAtStart", &BubbleSpot::m_InflatedAtStart);
   f("m_Levels", &BubbleSpot::m_Levels);
   f("m_CircleGrowDuration", &BubbleSpot::m_CircleGrowDuration).Range(0, 600);

@@ -3,7 +3,13 @@
 #include <map>
 #include <set>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/data/DataCheck.h"
+#include "engine/data/DataLibrary.h"
+#include "engine/data/Template.h"
+#include "game/framework/LevelData.h"
 #include "engine/data/DataError.h"
 #include "game/combat/CombatCheck.h"
 #include "game/world/bubbles/BubbleSpot.h"
@@ -138,5 +144,24 @@ class Checker {
 bool LevelCheck::Check(const eng::Object& _Level, const std::string& _File, eng::DataErrors& _Errors) {
   return Checker(_Level, _File, _Errors).Run();
 }
+
+void LevelCheck::CheckAll(const eng::DataLibrary& _Library, eng::DataErrors& _Errors) {
+  for (const LevelData* data : _Library.LoadAll<LevelData>("Levels")) {
+    const eng::Template* level = data->m_LevelTemplate;
+    if (!level) continue;  // reported where the record is read: the field is required
+    // Built in a scratch world; its hooks run there without the game around them, so their log
+    // lines are held back.
+    eng::World world;
+    _Library.Install(world);
+    eng::DataErrors buildErrors;
+    eng::LogCapture quiet;
+    if (eng::Object* root = level->Build(world, nullptr, buildErrors)) Check(*root, level->File(), _Errors);
+    world.Shutdown();
+  }
+}
+
+namespace {
+const eng::DataCheck::Registration s_CheckLevels("levels", &LevelCheck::CheckAll);
+}  // namespace
 
 }  // namespace game

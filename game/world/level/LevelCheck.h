@@ -3,6 +3,7 @@
 
 namespace eng {
 class DataErrors;
+class DataLibrary;
 class Object;
 }  // namespace eng
 
@@ -19,6 +20,9 @@ class LevelCheck {
  public:
   // True when the level is sound.
   static bool Check(const eng::Object& _Level, const std::string& _File, eng::DataErrors& _Errors);
+  // Every planet's level of the library, each built in a scratch world and checked; part of the
+  // data check the game and the checker share.
+  static void CheckAll(const eng::DataLibrary& _Library, eng::DataErrors& _Errors);
 };
 
 }  // namespace game

@@ -139,6 +139,41 @@ TEST(DataFieldReading, BadValuesAreReportedAndLeaveTheFieldAlone) {
   EXPECT_EQ(probe.m_Mode, Mode::Loop);
 }
 
+// A range on a vector holds for each component; a required reference must not be null. Both on
+// fields of their own, so the probe's registered fields stay as they are.
+TEST(DataFieldReading, VectorRangesAndRequiredReferences) {
+  eng::MemberField<DataProbe, glm::vec3> offset("m_Offset", &DataProbe::m_Offset);
+  offset.Range(-1000, 1000);
+  eng::MemberField<DataProbe, const eng::Template*> spawn("m_Spawn", &DataProbe::m_Spawn);
+  spawn.Required();
+  struct Case {
+    const eng::FieldInfo* field;
+    const char* json;
+    const char* message;  // empty: no error
+  };
+  const Case cases[] = {
+      {&offset, "[1, -1000, 1000]", ""},
+      {&offset, "[1, 2000, 3]", "probe.json: /m_Offset: value 2000 is out of range [-1000, 1000]"},
+      {&offset, "[-3e38, 0, 0]", "probe.json: /m_Offset: value -3e+38 is out of range [-1000, 1000]"},
+      {&spawn, "null", "probe.json: /m_Spawn: is required: it must name a template id, not null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    DataProbe probe;
+    eng::DataErrors errors;
+    eng::ReadContext ctx(errors, nullptr);
+    eng::ReadContext::DocumentScope doc(ctx, "probe.json");
+    eng::ReadContext::Scope scope(ctx, c.field->Name());
+    c.field->Read(&probe, nlohmann::json::parse(c.json), ctx);
+    if (*c.message == 0) {
+      EXPECT_TRUE(errors.Empty()) << errors.ToString();
+    } else {
+      ASSERT_EQ(errors.Count(), 1u) << errors.ToString();
+      EXPECT_EQ(errors.List()[0].ToString(), c.message);
+    }
+  }
+}
+
 TEST(DataFieldReading, DefaultsComeFromADefaultConstructedInstance) {
   const eng::TypeInfo* type = eng::TypeRegistry::Get().Find("DataProbe");
   ASSERT_NE(type, nullptr);

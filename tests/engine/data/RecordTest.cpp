@@ -56,7 +56,8 @@ TEST(DataRecords, EveryProblemIsReportedWithFileAndPointer) {
                        "broken_records/records/A/typo.json: /type: unknown record type 'DataIten' (did you mean 'DataItem'?)",
                        "broken_records/records/A/wrong.json: /m_Price: value 5000 is out of range [0, 1000]",
                        "broken_records/records/A/wrong.json: /m_Titel: unknown field 'm_Titel' of DataItem (did you mean 'm_Title'?)",
-                       "broken_records/records/A/wrong.json: /m_Upgrade: unknown record 'nothing'",
+                       "broken_records/records/A/wrong.json: /m_Upgrade: unknown record 'nothing': no file nothing.json below "
+                       "broken_records/records",
                        "broken_records/records/B/component.json: /type: 'DataProbe' is not a record type",
                        "broken_records/records/B/list.json: /: expected a record {\"type\": ..., fields...}",
                        "broken_records/records/B/malformed.json: line 3, column 16: malformed JSON: syntax error while parsing "

@@ -2,9 +2,13 @@
 // carries the field or absolute from the scene (or the template root), with the target's type checked.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
 #include "engine/data/DataLibrary.h"
+#include "engine/data/Fields.h"
 #include "engine/data/JsonScene.h"
+#include "engine/data/ReadContext.h"
 #include "engine/data/Template.h"
 #include "tests/engine/data/DataTestSupport.h"
 #include "tests/engine/data/DataTestTypes.h"
@@ -62,26 +66,68 @@ TEST_F(DataReferences, BadPathsAreErrorsNamingThePathAndTheType) {
   };
   const Case cases[] = {
       {"m_Target", "Nobody", "no object 'Nobody': the scene has no root object 'Nobody'; roots are: A, B"},
-      {"m_Target", "B/D", "no object 'B/D': 'B' has no child 'D'; children are: C"},
+      {"m_Target", "B/D", "no object 'B/D': 'B' has no child 'D'; children are: C, Twin, Twin"},
       {"m_Target", "./X", "no object './X': 'A' has no child 'X'; it has no children"},
       {"m_Target", "../..", "object path '../..' goes above the scene"},
       {"m_Target", "..", "object path '..' names the scene, not an object"},
       {"m_Target", "../Z", "no object '../Z': the scene has no root object 'Z'"},
       {"m_Peer", "B/C", "object path 'B/C' leads to 'B/C', which has no DataProbe"},
       {"m_Tagged", "A", "object path 'A' leads to 'A', which has no ITagged"},
-      {"m_Item", "pear", "unknown record 'pear'"},
-      {"m_Item", "aple", "unknown record 'aple' (did you mean 'apple'?)"},
+      {"m_Item", "pear", "unknown record 'pear': no file pear.json below good/records"},
+      {"m_Item", "aple", "unknown record 'aple': no file aple.json below good/records (did you mean 'apple'?)"},
       {"m_Tool", "apple", "record 'apple' is a DataItem, not a DataTool"},
       {"m_Spawn", "crates", "unknown template 'crates' (did you mean 'crate'?)"},
+      {"m_Target", "B/Twin", "object path 'B/Twin' is ambiguous: 'B' has 2 children named 'Twin'"},
   };
   for (const Case& c : cases) {
     eng::World w;
     std::string text = std::string(R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", ")") + c.field + "\": \"" +
-                       c.path + R"("}]}, {"name": "B", "children": [{"name": "C", "components": [{"type": "DataTag"}]}]}]})";
+                       c.path + R"("}]}, {"name": "B", "children": [{"name": "C", "components": [{"type": "DataTag"}]},)" +
+                       R"({"name": "Twin"}, {"name": "Twin"}]}]})";
     auto errors = BuildScene(w, &library, text);
     ASSERT_EQ(errors.Count(), 1u) << c.field << " = " << c.path << "\n" << errors.ToString();
     EXPECT_EQ(errors.List()[0].ToString(), "scenes/Test.json: /objects/0/components/0/" + std::string(c.field) + ": " + c.message);
     EXPECT_TRUE(w.Roots().empty());
+  }
+}
+
+// A template field can ask for a component on the template's root object; a component further down
+// does not count, and the check is made on what the reference resolved to.
+TEST_F(DataReferences, TemplateFieldsCanNeedAComponentOnTheRoot) {
+  eng::MemberField<DataProbe, const eng::Template*> needsProbe("m_Spawn", &DataProbe::m_Spawn);
+  needsProbe.RootNeeds<DataProbe>("probe");
+  eng::MemberField<DataProbe, const eng::Template*> needsTag("m_Spawn", &DataProbe::m_Spawn);
+  needsTag.RootNeeds<DataTag>("tag");
+  struct Case {
+    const eng::FieldInfo* field;
+    const char* id;
+    const char* message;  // empty: no error
+  };
+  const Case cases[] = {
+      {&needsProbe, "crate", ""},
+      {&needsProbe, "big_crate", ""},
+      {&needsTag, "crate", "probe.json: /m_Spawn: the template 'crate' has no tag on its root object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    DataProbe probe;
+    eng::DataErrors errors;
+    {
+      eng::ReadContext ctx(errors, &library);
+      eng::ReadContext::DocumentScope doc(ctx, "probe.json");
+      {
+        eng::ReadContext::Scope scope(ctx, c.field->Name());
+        c.field->Read(&probe, eng::Json(c.id), ctx);
+      }
+      ctx.ResolveAll();
+    }
+    ASSERT_NE(probe.m_Spawn, nullptr);
+    if (*c.message == 0) {
+      EXPECT_TRUE(errors.Empty()) << errors.ToString();
+    } else {
+      ASSERT_EQ(errors.Count(), 1u) << errors.ToString();
+      EXPECT_EQ(errors.List()[0].ToString(), c.message);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +137,28 @@ TEST_F(SaveSerializerTest, DamagedFileIsSetAsideNeverOverwrittenAndTheBackupIsUs
       {"int out of range", [](const std::string&) {
          return std::string(R"({"format":"oxygen-outpost-save","version":1,"values":{"Level":{"int":4294967296}}})");
        }},
+      {"float out of range", [](const std::string&) {
+         return std::string(R"({"format":"oxygen-outpost-save","version":1,"values":{"Level":{"float":1e39}}})");
+       }},
+      {"version beyond 32 bits", [](const std::string&) {
+         return std::string(R"({"format":"oxygen-outpost-save","version":4294967297,"values":{"Level":{"int":5}}})");
+       }},
+      {"one flipped bit in a key", [](const std::string& good) {
+         std::string bad = good;
+         bad[bad.find("\"Level\"") + 1] ^= 0x01;  // "Level" becomes "Mevel": valid JSON, wrong content
+         return bad;
+       }},
+      {"one flipped bit in a value", [](const std::string& good) {
+         std::string bad = good;
+         bad[bad.find("\"int\": 5") + 7] ^= 0x02;  // 5 becomes 7
+         return bad;
+       }},
+      {"checksum missing", [](const std::string& good) {
+         std::string bad = good;
+         const std::size_t at = bad.find("\"checksum\"");
+         bad.replace(at, 10, "\"checksun\"");
+         return bad;
+       }},
   };
   for (auto& [name, damage] : damages) {
     SCOPED_TRACE(name);
@@ -167,6 +190,111 @@ TEST_F(SaveSerializerTest, DamagedFileIsSetAsideNeverOverwrittenAndTheBackupIsUs
     s.WriteToDisk(player);
     EXPECT_EQ(ReadText(aside[0]), damaged);  // still there, untouched
   }
+}
+
+TEST_F(SaveSerializerTest, FilesWrittenBeforeTheChecksumStillLoad) {
+  WriteText(File(), R"({"format":"oxygen-outpost-save","version":1,"values":{"Level":{"int":3},"Gold":{"int":14}}})");
+  SaveSerializer s(folder);
+  EXPECT_NO_THROW(s.LoadIntoMemory(player));
+  EXPECT_EQ(s.Load<std::int32_t>("Level", 0, player), 3);
+  EXPECT_EQ(s.Load<std::int32_t>("Gold", 0, player), 14);
+  s.WriteToDisk(player);  // written again in the current form, with its checksum
+  EXPECT_NE(ReadText(File()).find("\"checksum\""), std::string::npos);
+  SaveSerializer reader(folder);
+  EXPECT_NO_THROW(reader.LoadIntoMemory(player));
+  EXPECT_EQ(reader.Load<std::int32_t>("Gold", 0, player), 14);
+}
+
+// Something other than a file under a save's names: the load neither hangs nor reads without end,
+// the thing is kept under another name, and the next write goes through.
+TEST_F(SaveSerializerTest, NonFilesUnderASaveNameAreMovedAsideAndWritesGoOn) {
+  enum class Kind { Directory, Fifo, LinkToDevZero, Oversized };
+  struct Case {
+    const char* name;
+    fs::path (*where)(const fs::path&);
+    Kind kind;
+    std::int32_t loaded;  // the level read after the load
+  };
+  auto real = [](const fs::path& p) { return p; };
+  auto backup = [](const fs::path& p) { return AtomicFile::BackupPath(p); };
+  auto temp = [](const fs::path& p) { return AtomicFile::TempPath(p); };
+  const Case cases[] = {
+      {"directory as the file", real, Kind::Directory, 4},
+      {"FIFO as the file", real, Kind::Fifo, 4},
+      {"link to /dev/zero as the file", real, Kind::LinkToDevZero, 4},
+      {"file over the size cap", real, Kind::Oversized, 4},
+      {"directory as the backup", backup, Kind::Directory, 5},
+      {"FIFO as the backup", backup, Kind::Fifo, 5},
+      {"directory as the temporary file", temp, Kind::Directory, 5},
+      {"link as the temporary file", temp, Kind::LinkToDevZero, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    {
+      SaveSerializer s(folder);
+      s.Save("Level", std::int32_t{4}, player);
+      s.WriteToDisk(player);
+      s.Save("Level", std::int32_t{5}, player);
+      s.WriteToDisk(player);  // the backup holds 4
+    }
+    const fs::path target = c.where(File());
+    fs::remove(target);
+    switch (c.kind) {
+      case Kind::Directory: fs::create_directories(target / "inside"); break;
+      case Kind::Fifo: ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0); break;
+      case Kind::LinkToDevZero: fs::create_symlink("/dev/zero", target); break;
+      case Kind::Oversized:
+        WriteText(target, "{");
+        fs::resize_file(target, AtomicFile::kMaxBytes + 1);  // sparse: nothing is really written
+        break;
+    }
+    SaveSerializer s(folder);
+    try {
+      s.LoadIntoMemory(player);
+    } catch (const SaveError& e) {
+      EXPECT_EQ(c.loaded, 4) << "only a damaged file is an error: " << e.what();
+    }
+    EXPECT_EQ(s.Load<std::int32_t>("Level", 0, player), c.loaded);
+    s.Save("Level", std::int32_t{6}, player);
+    EXPECT_NO_THROW(s.WriteToDisk(player));
+    SaveSerializer reader(folder);
+    EXPECT_NO_THROW(reader.LoadIntoMemory(player));
+    EXPECT_EQ(reader.Load<std::int32_t>("Level", 0, player), 6);
+    EXPECT_EQ(SetAside(File().parent_path()).size(), 1u) << "the thing in the way is kept";
+  }
+}
+
+TEST_F(SaveSerializerTest, BackgroundWritesLandInOrderAndReportTheirFailures) {
+  {
+    SaveSerializer s(folder);
+    for (std::int32_t level = 1; level <= 40; ++level) {
+      s.Save("Level", level, player);
+      s.WriteToDiskInBackground(player);
+    }
+    s.Flush();
+    EXPECT_TRUE(s.TakeStoreErrors().empty());
+    SaveSerializer reader(folder);
+    reader.LoadIntoMemory(player);
+    EXPECT_EQ(reader.Load<std::int32_t>("Level", 0, player), 40);
+    EXPECT_NE(ReadText(AtomicFile::BackupPath(File())).find("\"int\": 39"), std::string::npos);
+    s.Save("Level", std::int32_t{41}, player);
+    s.WriteToDiskInBackground(player);
+  }  // the serializer goes: its queued write still lands
+  SaveSerializer reader(folder);
+  reader.LoadIntoMemory(player);
+  EXPECT_EQ(reader.Load<std::int32_t>("Level", 0, player), 41);
+
+  fs::remove_all(folder);
+  WriteText(folder / "Save", "a file where the folder should be");
+  SaveSerializer s(folder);
+  s.Save("Level", std::int32_t{2}, player);
+  s.WriteToDiskInBackground(player);
+  s.Flush();
+  std::vector<std::string> errors = s.TakeStoreErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Save"), std::string::npos) << errors[0];
+  EXPECT_TRUE(s.TakeStoreErrors().empty());
 }
 
 TEST_F(SaveSerializerTest, DamagedFileWithoutUsableBackupStartsEmpty) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
@@ -413,15 +414,15 @@ TEST_F(SaveManagerTest, MissingFilesAreEmptyFilesAndEachLoadsOnItsOwn) {
   }
 }
 
-// The level file names its planet. One left from a finished planet is not the current planet's; one
-// ahead of the player file (restored from an older copy) tells the planet being played.
+// The level file names its planet. One of another planet is not the current planet's, and the
+// planet number itself comes from the player file alone.
 TEST_F(SaveManagerTest, ALevelFileOfAnotherPlanetIsNeverPlayedAsTheCurrentOne) {
   struct Case {
     int playerLevel, levelFileLevel;
     int level;      // the planet afterwards
     bool progress;  // the level file's progress is kept
   };
-  for (const Case& c : {Case{3, 2, 3, false}, Case{2, 3, 3, true}, Case{3, 3, 3, true}}) {
+  for (const Case& c : {Case{3, 2, 3, false}, Case{2, 3, 2, false}, Case{3, 3, 3, true}, Case{1, 2147483647, 1, false}}) {
     SCOPED_TRACE(std::to_string(c.playerLevel) + "/" + std::to_string(c.levelFileLevel));
     Close();
     fs::remove_all(dir / "Save");
@@ -438,6 +439,83 @@ TEST_F(SaveManagerTest, ALevelFileOfAnotherPlanetIsNeverPlayedAsTheCurrentOne) {
     EXPECT_EQ(save.GetLevel(), c.level);
     EXPECT_EQ(save.IsGoalReached("FirstStep"), c.progress);
   }
+}
+
+// Values in the files are outside input: each is read within its range, clamped (or its default
+// when it is not a number), with one warning that names the key, the file and the value.
+TEST_F(SaveManagerTest, StoredNumbersOutOfRangeAreClampedOrDefaultedAndLogged) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* key;
+    SaveValue stored;
+    std::function<double(SaveManager&)> read;
+    double expected;
+    const char* logged;  // part of the warning
+  };
+  auto duration = [](SaveManager& s) { return s.GetGameplayDuration(); };
+  auto level = [](SaveManager& s) { return s.GetLevel(); };
+  auto chest = [](SaveManager& s) { return s.GetChestMultiplier(); };
+  auto gold = [](SaveManager& s) { return s.GetCurrency("Gold", true, false); };
+  auto daily = [](SaveManager& s) { return s.GetDailyRewardIndex(); };
+  const Case cases[] = {
+      {"GameplayDuration", nan, duration, 0.0, "holds nan"},
+      {"GameplayDuration", inf, duration, 0.0, "holds inf"},
+      {"GameplayDuration", -5.0f, duration, 0.0, "holds -5"},
+      {"GameplayDuration", 3e37f, duration, SaveManager::c_MaxGameplayDuration, "holds 3e+37"},
+      {"Level", std::int32_t{2147483647}, level, SaveManager::c_MaxLevel, "holds 2147483647"},
+      {"Level", std::int32_t{0}, level, 1, "holds 0"},
+      {"Level", std::int32_t{-40}, level, 1, "holds -40"},
+      {"ChestMultiplier", nan, chest, 1.0, "holds nan"},
+      {"ChestMultiplier", 0.0f, chest, SaveManager::c_MinMultiplier, "holds 0"},
+      {"ChestMultiplier", 1e30f, chest, SaveManager::c_MaxMultiplier, "holds 1e+30"},
+      {"Gold", std::int32_t{-14}, gold, 0, "holds -14"},
+      {"DailyReward", std::int32_t{-2147483647 - 1}, daily, 0, "holds -2147483648"},
+      {"Version", nan, [](SaveManager& s) {
+         s.ManageVersions();
+         return s.LoadFromCache<float>("Version", 0, *s.PlayerFileSettings());
+       }, 1.5, "holds nan"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + eng::storage::SaveValueText(c.stored));
+    Close();
+    fs::remove_all(dir / "Save");
+    {
+      eng::storage::SaveSerializer writer(dir);
+      eng::storage::SaveSettings player{SaveManager::c_PlayerFile};
+      writer.Save(c.key, c.stored, player);
+      writer.WriteToDisk(player);
+    }
+    eng::LogCapture log;
+    SaveManager& save = Open();
+    EXPECT_FLOAT_EQ(static_cast<float>(c.read(save)), static_cast<float>(c.expected));
+    EXPECT_FLOAT_EQ(static_cast<float>(c.read(save)), static_cast<float>(c.expected));
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);  // once, not on every read
+    EXPECT_TRUE(log.Contains(std::string("\"") + c.key + "\" in Save/Player.es3 " + c.logged, eng::LogLevel::Warning));
+  }
+}
+
+TEST_F(SaveManagerTest, CountersStopAtTheirLargestValueInsteadOfOverflowing) {
+  SaveManager& save = Open();
+  save.SaveToPlayerCache("RVBagUpgradeTaken", std::numeric_limits<std::int32_t>::max());
+  save.AddRVBagUpgradeTaken();
+  EXPECT_EQ(save.GetRVBagUpgradeTaken(), std::numeric_limits<std::int32_t>::max());
+  save.SaveToPlayerCache("Level", std::int32_t{SaveManager::c_MaxLevel});
+  save.GoToNextLevel();
+  EXPECT_EQ(save.GetLevel(), SaveManager::c_MaxLevel);
+}
+
+TEST_F(SaveManagerTest, AFailedBackgroundStoreIsLoggedAsAStoreError) {
+  SaveManager& save = Open();
+  fs::remove_all(dir / "Save");
+  WriteBytes(dir / "Save", "a file where the folder should be");
+  save.SetTutoDone();
+  eng::LogCapture log;
+  save.StoreCachedFiles();
+  world.Frame(1.0f / 60);  // the store reports its writer's failures after the frame
+  Close();
+  EXPECT_TRUE(log.Contains("[SaveManager] Error when storing save : ", eng::LogLevel::Error));
+  fs::remove(dir / "Save");
 }
 
 TEST_F(SaveManagerTest, DateTimesAreWrittenInvariantAndOldCultureTextStillReads) {

@@ -37,7 +37,10 @@ class SaveTest : public GameTest {
   std::filesystem::path LevelPath() const { return dir / SaveManager::c_LevelFile; }
 
   // The value storage holds under the key, read with a serializer of its own.
+  // Stores that are still on their way (the save writer's thread) land first.
   std::optional<SaveValue> Stored(const char* file, std::string_view key) const {
+    if (m_Holder)
+      if (SaveManager* open = m_Holder->GetComponent<SaveManager>()) open->Serializer().Flush();
     eng::storage::SaveSerializer reader(dir);
     eng::storage::SaveSettings settings{file};
     reader.LoadIntoMemory(settings);
