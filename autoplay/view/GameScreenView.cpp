@@ -1,6 +1,7 @@
 #include "autoplay/view/GameScreenView.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -231,7 +232,7 @@ void GameScreenView::LookAtButtons(Sight& _Sight) const {
     const eng::ui::UiRect* rect = button->GetObject().GetComponent<eng::ui::UiRect>();
     if (!rect) continue;
     const auto corners = rect->WorldCorners();
-    const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;
+    const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;  // a world-space canvas over the bubble
     if (!OnScreen(middle)) continue;
     _Sight.buttons.push_back({button->GetObject().Path(), ToScreen(middle)});
   }
@@ -262,10 +263,8 @@ void GameScreenView::LookAtPopups(Sight& _Sight) const {
     for (const eng::ui::Button* button : component->GetObject().GetComponentsInChildren<eng::ui::Button>(false)) {
       const eng::ui::UiRect* rect = button->GetObject().GetComponent<eng::ui::UiRect>();
       if (!rect || !button->IsInteractable()) continue;
-      const auto corners = rect->WorldCorners();
-      const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;  // overlay canvases are in pixels
       const eng::ui::Label* label = button->GetObject().GetComponentInChildren<eng::ui::Label>(false);
-      popup.buttons.push_back({label ? label->GetText() : std::string(), {button->GetObject().Path(), glm::vec2(middle.x, middle.y)}});
+      popup.buttons.push_back({label ? label->GetText() : std::string(), {button->GetObject().Path(), MiddleOf(*rect)}});
     }
     if (!popup.buttons.empty()) shown.emplace_back(view->GetLayerIndex(), std::move(popup));
   }
@@ -278,11 +277,9 @@ void GameScreenView::LookAtMission(Sight& _Sight) const {
   if (!panel || !panel->IsVisible() || !panel->IsActiveAndEnabled()) return;
   MissionSight& m = _Sight.mission;
   m.shown = true;
-  {
-    const std::string words = panel->GetMissionText();
-    const auto digit = words.find_first_of("0123456789");
-    if (digit != std::string::npos) m.number = std::stoi(words.substr(digit));
-  }
+  const std::string number = panel->GetMissionText();  // "Mission N"
+  const auto digit = number.find_first_of("0123456789");
+  if (digit != std::string::npos) m.number = static_cast<int>(std::strtol(number.c_str() + digit, nullptr, 10));
   if (const eng::ui::Label* text = panel->m_GoalText.Get()) m.text = text->GetText();
   m.claim = panel->IsInGetRewardState();
   if (auto button = PressableButton(panel->m_GoalButton.Get())) m.panel = *button;
