@@ -51,7 +51,7 @@ void Agent::Step() {
   // astronaut still until then.
   if (auto filter = FilterGoal()) {
     SetGoal(*filter, "pressing " + filter->id + ", the button the goal filter leaves open");
-    CheckStuck();
+    if (m_ClockStarted) CheckStuck();
     Act();
     return;
   }
@@ -282,34 +282,28 @@ std::optional<Agent::Goal> Agent::PopupGoal() const {
       choice = &button;
   }
   if (Blocked(choice->id)) return std::nullopt;
+  return TapOn(*choice);
+}
+
+Agent::Goal Agent::TapOn(const ButtonSight& _Button) const {
   Goal g;
   g.plan = Plan::TAP;
-  g.id = choice->id;
+  g.id = _Button.id;
   g.point = m_Sight.player.position;
-  g.screen = choice->screen;
+  g.screen = _Button.screen;
   return g;
 }
 
 std::optional<Agent::Goal> Agent::FilterGoal() const {
   const FilterSight& f = m_Sight.filter;
   if (!f.shown || Blocked(f.hole.id)) return std::nullopt;
-  Goal g;
-  g.plan = Plan::TAP;
-  g.id = f.hole.id;
-  g.point = m_Sight.player.position;
-  g.screen = f.hole.screen;
-  return g;
+  return TapOn(f.hole);
 }
 
 std::optional<Agent::Goal> Agent::ClaimGoal() const {
   const MissionSight& m = m_Sight.mission;
   if (!m.shown || !m.claim || m.panel.id.empty() || Blocked(m.panel.id)) return std::nullopt;
-  Goal g;
-  g.plan = Plan::TAP;
-  g.id = m.panel.id;
-  g.point = m_Sight.player.position;
-  g.screen = m.panel.screen;
-  return g;
+  return TapOn(m.panel);
 }
 
 std::optional<Agent::Goal> Agent::MissionGoal() {
@@ -369,15 +363,8 @@ void Agent::NoteOutOfReach(const MissionSight& _Mission, const std::string& _Why
 }
 
 std::optional<Agent::Goal> Agent::TapGoal() const {
-  for (const ButtonSight& b : m_Sight.buttons) {
-    if (Blocked(b.id)) continue;
-    Goal g;
-    g.plan = Plan::TAP;
-    g.id = b.id;
-    g.point = m_Sight.player.position;
-    g.screen = b.screen;
-    return g;
-  }
+  for (const ButtonSight& b : m_Sight.buttons)
+    if (!Blocked(b.id)) return TapOn(b);
   return std::nullopt;
 }
 

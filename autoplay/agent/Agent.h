@@ -85,6 +85,7 @@ class Agent {
   std::optional<Goal> AirGoal() const;
   std::optional<Goal> TapGoal() const;
   std::optional<Goal> PopupGoal() const;
+  Goal TapOn(const ButtonSight& _Button) const;
   std::optional<Goal> FilterGoal() const;
   std::optional<Goal> ClaimGoal() const;
   std::optional<Goal> MissionGoal();
