@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <tuple>
 
 #include <glm/geometric.hpp>
 
@@ -24,6 +25,13 @@ constexpr double c_HarvestGiveUp = 20;
 // The spare oxygen, in seconds, kept for the walk back into the air.
 constexpr float c_AirMargin = 3;
 constexpr double c_WayRefresh = 0.5;
+// A price label or a resource this close to a mission's target is what the mission points at.
+constexpr float c_TargetNear = 4;
+// Walking to a mission's target: how long at most, how long to look around there, and how long
+// before going there again.
+constexpr double c_MissionWalk = 20;
+constexpr double c_MissionLook = 3;
+constexpr double c_MissionRest = 30;
 
 }  // namespace
 
@@ -39,11 +47,16 @@ void Agent::Step() {
   m_Finger.Tick();
   m_Sight = m_View.Look();
   if (m_GaveUp) return;
+  // A goal filter takes every touch but the one on the button it leaves open, and holds the
+  // astronaut still until then.
+  if (auto filter = FilterGoal()) {
+    SetGoal(*filter, "pressing " + filter->id + ", the button the goal filter leaves open");
+    if (m_ClockStarted) CheckStuck();
+    Act();
+    return;
+  }
   if (!m_Sight.playing || m_Sight.player.dead || !m_Sight.joystick.present) {
-    // Nothing to steer: a loading screen, a camera move, the astronaut respawning.
-    m_Finger.Lift();
-    m_Goal = {};
-    m_LastProgress = m_Sight.time;  // waiting for the game is not being stuck
+    WaitForTheGame();
     return;
   }
   if (!m_ClockStarted) {
@@ -58,6 +71,28 @@ void Agent::Step() {
   }
   Decide();
   Act();
+}
+
+void Agent::WaitForTheGame() {
+  // Nothing to steer: a loading screen, a camera move, the astronaut respawning. Before play has
+  // begun and while the astronaut is dead that is the game's own time; a game that holds a living
+  // astronaut still for a minute is blocking the player, and that is said like any other stuck.
+  m_Finger.Lift();
+  m_Goal = {};
+  if (!m_ClockStarted || m_Sight.player.dead) {
+    m_LastProgress = m_Sight.time;
+    return;
+  }
+  m_Doing = "waiting: the game does not let the astronaut move" + MissionWords();
+  CheckStuck();
+}
+
+std::string Agent::MissionWords() const {
+  const MissionSight& m = m_Sight.mission;
+  if (!m.shown) return "";
+  std::string words = " (mission " + std::to_string(m.number);
+  if (!m.text.empty()) words += ": \"" + m.text + "\"";
+  return words + ")";
 }
 
 void Agent::Remember() {
@@ -90,7 +125,8 @@ void Agent::CheckStuck() {
     if (countdown.second > now - c_StuckSeconds) m_LastProgress = std::max(m_LastProgress, std::min(now, countdown.second));
   if (now - m_LastProgress < c_StuckSeconds) return;
   ++m_StuckPeriods;
-  const std::string why = m_Doing;
+  std::string why = m_Doing;
+  if (why.find("(mission") == std::string::npos) why += MissionWords();
   if (m_OnStuck) m_OnStuck(now, m_Sight.player.position, why);
   // Try something else: leave what it was after alone for a while and look around.
   if (!m_Goal.id.empty()) SetAside(m_Goal.id, 3 * c_StuckSeconds);
@@ -120,11 +156,16 @@ void Agent::Decide() {
       SetGoal(*air, "walking back into the air before the oxygen runs out");
       return;
     }
+  if (auto claim = ClaimGoal()) {
+    SetGoal(*claim, "claiming the reward of mission " + std::to_string(m_Sight.mission.number) + " on the mission panel");
+    return;
+  }
   if (KeepGoal()) return;
   if (auto tap = TapGoal()) {
     SetGoal(*tap, "pressing " + tap->id);
     return;
   }
+  if (auto mission = MissionGoal()) return;
   if (auto work = WorkGoal()) return;
   if (auto wait = WaitGoal()) return;
   if (auto explore = ExploreGoal()) return;
@@ -144,6 +185,16 @@ bool Agent::KeepGoal() {
       return !me.inBubble || OutsideAir(me.position) > -1.f;
     case Plan::EXPLORE:
       return distance > m_Goal.arrive && now - m_Goal.since < 12;
+    case Plan::MISSION:
+      // Walk to where the arrow points (as close as the ground lets him), look around there a
+      // moment, then let the errands go on for a while.
+      if (m_Sight.mission.name + "/" + m_Sight.mission.targetName != m_Goal.id) return false;  // the mission moved on
+      if (distance > m_Goal.arrive && now - m_Goal.since < c_MissionWalk) return true;
+      if (m_Goal.lastChange <= m_Goal.since) m_Goal.lastChange = now;  // there, or as near as it goes
+      if (now - m_Goal.lastChange < c_MissionLook) return true;
+      m_Visited.insert(m_Goal.id);
+      SetAside(m_Goal.id, c_MissionRest);
+      return false;
     case Plan::WAIT:
       // Stand by until the button shows (it is then in sight and pressed) or work turns up.
       return m_Countdowns.count(m_Goal.id) && m_Sight.buttons.empty() && now - m_Goal.since < 5;
@@ -231,36 +282,104 @@ std::optional<Agent::Goal> Agent::PopupGoal() const {
       choice = &button;
   }
   if (Blocked(choice->id)) return std::nullopt;
+  return TapOn(*choice);
+}
+
+Agent::Goal Agent::TapOn(const ButtonSight& _Button) const {
   Goal g;
   g.plan = Plan::TAP;
-  g.id = choice->id;
+  g.id = _Button.id;
   g.point = m_Sight.player.position;
-  g.screen = choice->screen;
+  g.screen = _Button.screen;
   return g;
 }
 
-std::optional<Agent::Goal> Agent::TapGoal() const {
-  for (const ButtonSight& b : m_Sight.buttons) {
-    if (Blocked(b.id)) continue;
-    Goal g;
-    g.plan = Plan::TAP;
-    g.id = b.id;
-    g.point = m_Sight.player.position;
-    g.screen = b.screen;
-    return g;
+std::optional<Agent::Goal> Agent::FilterGoal() const {
+  const FilterSight& f = m_Sight.filter;
+  if (!f.shown || Blocked(f.hole.id)) return std::nullopt;
+  return TapOn(f.hole);
+}
+
+std::optional<Agent::Goal> Agent::ClaimGoal() const {
+  const MissionSight& m = m_Sight.mission;
+  if (!m.shown || !m.claim || m.panel.id.empty() || Blocked(m.panel.id)) return std::nullopt;
+  return TapOn(m.panel);
+}
+
+std::optional<Agent::Goal> Agent::MissionGoal() {
+  const MissionSight& m = m_Sight.mission;
+  const std::string id = m.hasTarget ? m.name + "/" + m.targetName : std::string();
+  if (id != m_MissionOutOfReachId) {  // another mission: what was said of the last one's target is over
+    m_OutOfReach.erase(m_MissionOutOfReach);
+    m_MissionOutOfReach.clear();
   }
+  if (!m.hasTarget || Blocked(id)) return std::nullopt;
+  // A target with a price label beside it is paid for by the errands (ChooseNeed puts it first);
+  // a resource whose kind a label asks for is harvested by them too.
+  for (const auto& [needId, r] : m_Needs)
+    if (Flat(r.need.position, m.target) < c_TargetNear) return std::nullopt;
+  for (const auto& [resourceId, r] : m_Resources) {
+    if (Flat(r.resource.position, m.target) > r.resource.reach) continue;
+    const bool asked = std::any_of(m_Needs.begin(), m_Needs.end(), [&](const auto& n) {
+      const NeedSight& need = n.second.need;
+      return need.Owed(r.resource.kind) > 0 && !m_OutOfReach.count(need.owner) && !Blocked(n.first);
+    });
+    if (asked) return std::nullopt;
+    // A kind only the mission asks for: harvest the nearest of it.
+    if (m_Sight.player.BagFull()) return std::nullopt;
+    if (auto harvest = HarvestGoal({{r.resource.kind, 1}})) {
+      SetGoal(*harvest, "harvesting " + harvest->id + " for mission " + std::to_string(m.number));
+      return m_Goal;
+    }
+    if (!r.resource.harvestable && m_Visited.count(id)) {
+      // Seen from close by and still in the fog (or spent): nothing to do there for now.
+      NoteOutOfReach(m, "nothing to harvest there yet");
+      SetAside(id, 20);
+      return std::nullopt;
+    }
+    break;
+  }
+  const auto ground = m_View.NearestGround(m.target, c_TargetNear);
+  if (!ground || !Reachable(*ground, 0.5f) || !SafeFromFog(*ground)) {
+    NoteOutOfReach(m, "no way there");
+    SetAside(id, 20);
+    return std::nullopt;
+  }
+  m_OutOfReach.erase(m_MissionOutOfReach);
+  Goal g;
+  g.plan = Plan::MISSION;
+  g.id = id;
+  g.point = m.target;  // the way leads to the ground nearest to it, the last stretch to the target itself
+  g.arrive = 0.3f;
+  SetGoal(g, "walking where the goal arrow of mission " + std::to_string(m.number) + " points (" + m.targetName + ")");
+  return m_Goal;
+}
+
+void Agent::NoteOutOfReach(const MissionSight& _Mission, const std::string& _Why) {
+  m_OutOfReach.erase(m_MissionOutOfReach);
+  m_MissionOutOfReachId = _Mission.name + "/" + _Mission.targetName;
+  m_MissionOutOfReach = "the target of mission " + std::to_string(_Mission.number) + " (" + _Mission.targetName + ", " + _Why + ")";
+  m_OutOfReach.insert(m_MissionOutOfReach);
+}
+
+std::optional<Agent::Goal> Agent::TapGoal() const {
+  for (const ButtonSight& b : m_Sight.buttons)
+    if (!Blocked(b.id)) return TapOn(b);
   return std::nullopt;
 }
 
 const NeedSight* Agent::ChooseNeed() {
-  // The label nearest to paid, once what is carried is counted; the nearer one among equals.
+  // The label the current mission points at; else the label nearest to paid, once what is carried
+  // is counted; the nearer one among equals.
   const PlayerSight& me = m_Sight.player;
-  std::vector<std::pair<std::pair<int, float>, const NeedSight*>> ranked;
+  const MissionSight& mission = m_Sight.mission;
+  std::vector<std::pair<std::tuple<bool, int, float>, const NeedSight*>> ranked;
   for (const auto& [id, r] : m_Needs) {
     if (Blocked(id)) continue;
     int left = 0;
     for (const auto& [kind, owed] : r.need.owed) left += std::max(0, owed - me.Carried(kind));
-    ranked.push_back({{left, Flat(me.position, r.need.position)}, &r.need});
+    const bool missionAsks = mission.hasTarget && Flat(r.need.position, mission.target) < c_TargetNear;
+    ranked.push_back({{!missionAsks, left, Flat(me.position, r.need.position)}, &r.need});
   }
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [rank, need] : ranked) {
@@ -427,6 +546,10 @@ void Agent::Walk() {
   if (m_Way.empty() || m_Sight.time - m_WayTime > c_WayRefresh) {
     m_WayTime = m_Sight.time;
     auto way = m_View.WayTo(me.position, m_Goal.point);
+    // A mission's target may stand off the ground (a fishing spot on the water): the way leads to
+    // the ground nearest to it.
+    if (!way && m_Goal.plan == Plan::MISSION)
+      if (const auto ground = m_View.NearestGround(m_Goal.point, c_TargetNear)) way = m_View.WayTo(me.position, *ground);
     m_Way = way ? *way : std::vector<glm::vec3>{m_Goal.point};
     // The last stretch goes to the goal itself (a resource's centre lies past the walkable edge).
     m_Way.push_back(m_Goal.point);

@@ -26,10 +26,15 @@ class Finger;
 // "close"), and walk back into the air before the oxygen runs out. It acts only with its
 // finger: a drag on the joystick, a lift to stand still, a tap on a button.
 //
+// It follows the missions as a player does: it taps the button a goal filter leaves open, taps the
+// mission panel when a reward waits for its claim, and walks to where the goal arrow points when
+// the mission's target is neither a price label nor a resource its errands already lead to.
+//
 // Waiting for a countdown it has seen is not being stuck: it stands by and claims the level when
-// the button shows. It notices when it is stuck (no progress for c_StuckSeconds of game time): it says where and
-// why, sets the plan it was following aside for a while and explores; after c_GiveUpPeriods stuck
-// periods in a row it gives up. Its choices depend only on what it sees and on its seed.
+// the button shows. It notices when it is stuck (no progress for c_StuckSeconds of game time, also
+// while the game holds the astronaut still once play has begun): it says where and why, sets the
+// plan it was following aside for a while and explores; after c_GiveUpPeriods stuck periods in a
+// row it gives up. Its choices depend only on what it sees and on its seed.
 class Agent {
  public:
   static constexpr double c_StuckSeconds = 60;
@@ -52,7 +57,7 @@ class Agent {
   const glm::vec3& LastPosition() const { return m_Sight.player.position; }
 
  private:
-  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT };
+  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION };
   struct Goal {
     Plan plan = Plan::NONE;
     std::string id;        // the need, resource or button aimed at; empty for places
@@ -80,6 +85,13 @@ class Agent {
   std::optional<Goal> AirGoal() const;
   std::optional<Goal> TapGoal() const;
   std::optional<Goal> PopupGoal() const;
+  Goal TapOn(const ButtonSight& _Button) const;
+  std::optional<Goal> FilterGoal() const;
+  std::optional<Goal> ClaimGoal() const;
+  std::optional<Goal> MissionGoal();
+  std::string MissionWords() const;
+  void NoteOutOfReach(const MissionSight& _Mission, const std::string& _Why);
+  void WaitForTheGame();
   std::optional<Goal> WorkGoal();
   std::optional<Goal> ExploreGoal();
   std::optional<Goal> WaitGoal();
@@ -109,7 +121,10 @@ class Agent {
   std::map<std::string, RememberedResource> m_Resources;
   std::map<std::string, std::pair<glm::vec3, double>> m_Countdowns;  // id -> where, when it ends
   std::map<std::string, double> m_SetAside;  // id -> until when it is left alone
-  std::set<std::string> m_OutOfReach;        // structures whose price label no way leads to
+  std::set<std::string> m_OutOfReach;        // structures whose price label no way leads to, mission targets
+  std::set<std::string> m_Visited;           // mission targets walked to
+  std::string m_MissionOutOfReach;           // the entry of m_OutOfReach about the mission's target
+  std::string m_MissionOutOfReachId;         // and the mission and target it is about
   double m_LastProgress = 0;
   bool m_ClockStarted = false;
   int m_StuckPeriods = 0;

@@ -29,6 +29,7 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
     m_Held = held;
     m_Levels.clear();
     for (const auto& [spot, level] : _Progress.bubbleLevels) m_Levels[spot] = level;
+    for (const std::string& mission : _Progress.missionsEnded) m_Reached.insert({m_Planet, "mission " + mission});
     return progressed;
   }
   if (_Progress.paidUnits > m_Paid) {
@@ -49,6 +50,13 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
       progressed = true;
     }
     known = std::max(known, level);
+  }
+  for (const std::string& mission : _Progress.missionsEnded) {
+    if (!m_Reached.insert({m_Planet, "mission " + mission}).second) continue;
+    nlohmann::ordered_json details;
+    details["mission"] = mission;
+    m_Report.Milestone(_Time, m_Planet, "mission ended", std::move(details));
+    progressed = true;
   }
   if (_Progress.dead && !m_Dead) m_Report.Death(_Time, m_Planet, _Progress.position);
   m_Dead = _Progress.dead;

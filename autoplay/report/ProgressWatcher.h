@@ -11,7 +11,7 @@ namespace autoplay {
 class RunReport;
 
 // Turns the game's counters, frame after frame, into the report's events: the first payment, each
-// bubble level grown, a new planet, deaths, and what is carried every few seconds. What the first
+// bubble level grown, each mission ended, a new planet, deaths, and what is carried every few seconds. What the first
 // look shows (a continued save) is where the run starts, not a milestone. Tells whether anything
 // moved forward, which is what the agent's stuck clock listens to.
 class ProgressWatcher {

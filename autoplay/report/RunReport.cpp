@@ -92,6 +92,7 @@ std::vector<std::string> RunReport::Summary() const {
       std::string what = e["name"];
       if (e.contains("structure")) what += " " + e["structure"].get<std::string>();
       if (e.contains("level")) what += " " + std::to_string(e["level"].get<int>());
+      if (e.contains("mission")) what += " " + e["mission"].get<std::string>();
       std::snprintf(text, sizeof text, "%8.2f s  planet %d: %s", t, e["planet"].get<int>(), what.c_str());
     } else if (event == "stuck" || event == "death") {
       std::snprintf(text, sizeof text, "%8.2f s  %s at %s%s%s", t, event.c_str(), e["where"].dump().c_str(),

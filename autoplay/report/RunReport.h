@@ -15,7 +15,8 @@ namespace autoplay {
 // clock, so one seed writes the same report byte for byte.
 //   start      the agent took the finger (seed)
 //   milestone  a step of the planet reached for the first time ("first payment", "bubble level"
-//              with the structure and its level, "next planet loaded")
+//              with the structure and its level, "mission ended" with the mission's name, "next
+//              planet loaded")
 //   death      the astronaut ran out of oxygen (where)
 //   stuck      no progress for a minute (where, why)
 //   held       what the astronaut carries, every c_HeldPeriod seconds

@@ -1,6 +1,7 @@
 #include "autoplay/view/GameScreenView.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -18,6 +19,10 @@
 #include "engine/ui/Label.h"
 #include "game/framework/FSMManager.h"
 #include "game/framework/IView.h"
+#include "game/missions/GoalStep.h"
+#include "game/missions/ui/GoalFilterView.h"
+#include "game/missions/ui/GoalView.h"
+#include "game/missions/ui/ProgressionView.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
 #include "game/player/input/VisualJoystick.h"
@@ -26,6 +31,7 @@
 #include "game/world/bubbles/BubbleSpotTimer.h"
 #include "game/world/bubbles/Circle.h"
 #include "game/world/bubbles/CircleManager.h"
+#include "game/world/level/Level.h"
 
 namespace autoplay {
 
@@ -47,6 +53,21 @@ std::optional<Reach> ReachOf(const eng::TriggerVolume* _Volume) {
 }
 
 std::string KindOf(const game::CurrencyData* _Data) { return _Data ? _Data->m_SaveKey : std::string(); }
+
+// The middle of an interface element, in pixels (overlay canvases are laid out in pixels).
+glm::vec2 MiddleOf(const eng::ui::UiRect& _Rect) {
+  const auto corners = _Rect.WorldCorners();
+  const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;
+  return glm::vec2(middle.x, middle.y);
+}
+
+// A button of the interface a tap can press now, where it shows.
+std::optional<ButtonSight> PressableButton(const eng::ui::Button* _Button) {
+  if (!_Button || !_Button->IsActiveAndEnabled() || !_Button->IsInteractable()) return std::nullopt;
+  const eng::ui::UiRect* rect = _Button->GetObject().GetComponent<eng::ui::UiRect>();
+  if (!rect) return std::nullopt;
+  return ButtonSight{_Button->GetObject().Path(), MiddleOf(*rect)};
+}
 
 }  // namespace
 
@@ -96,7 +117,10 @@ Sight GameScreenView::Look() const {
   LookAtNeeds(sight);
   LookAtAir(sight);
   LookAtButtons(sight);
+  LookAtPointedButtons(sight);
   LookAtPopups(sight);
+  LookAtMission(sight);
+  LookAtFilter(sight);
   return sight;
 }
 
@@ -208,10 +232,19 @@ void GameScreenView::LookAtButtons(Sight& _Sight) const {
     const eng::ui::UiRect* rect = button->GetObject().GetComponent<eng::ui::UiRect>();
     if (!rect) continue;
     const auto corners = rect->WorldCorners();
-    const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;
+    const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;  // a world-space canvas over the bubble
     if (!OnScreen(middle)) continue;
     _Sight.buttons.push_back({button->GetObject().Path(), ToScreen(middle)});
   }
+}
+
+void GameScreenView::LookAtPointedButtons(Sight& _Sight) const {
+  // A button of the top bar a tutorial arrow points at is one the player is asked to press.
+  const game::ProgressionView* bar = game::ProgressionView::Instance();
+  if (!bar || !bar->IsActiveAndEnabled()) return;
+  const eng::Object* arrow = bar->m_TutoArrowZoom.Get();
+  if (!arrow || !arrow->ActiveInHierarchy()) return;
+  if (auto zoom = PressableButton(bar->m_ZoomButton.Get())) _Sight.buttons.push_back(*zoom);
 }
 
 void GameScreenView::LookAtPopups(Sight& _Sight) const {
@@ -223,20 +256,55 @@ void GameScreenView::LookAtPopups(Sight& _Sight) const {
     if (!component || !view->IsVisible() || view->IsIgnoredForMovements() || !_Sight.joystick.present ||
         !view->IsOverUI(_Sight.joystick.rest))
       continue;
+    // The mission panel and the goal filter are read for what they ask (LookAtMission, LookAtFilter).
+    if (dynamic_cast<const game::GoalView*>(view) || dynamic_cast<const game::GoalFilterView*>(view)) continue;
     PopupSight popup;
     popup.id = component->GetObject().Path();
     for (const eng::ui::Button* button : component->GetObject().GetComponentsInChildren<eng::ui::Button>(false)) {
       const eng::ui::UiRect* rect = button->GetObject().GetComponent<eng::ui::UiRect>();
       if (!rect || !button->IsInteractable()) continue;
-      const auto corners = rect->WorldCorners();
-      const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;  // overlay canvases are in pixels
       const eng::ui::Label* label = button->GetObject().GetComponentInChildren<eng::ui::Label>(false);
-      popup.buttons.push_back({label ? label->GetText() : std::string(), {button->GetObject().Path(), glm::vec2(middle.x, middle.y)}});
+      popup.buttons.push_back({label ? label->GetText() : std::string(), {button->GetObject().Path(), MiddleOf(*rect)}});
     }
     if (!popup.buttons.empty()) shown.emplace_back(view->GetLayerIndex(), std::move(popup));
   }
   std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   for (auto& [layer, popup] : shown) _Sight.popups.push_back(std::move(popup));
+}
+
+void GameScreenView::LookAtMission(Sight& _Sight) const {
+  const game::GoalView* panel = game::GoalView::Instance();
+  if (!panel || !panel->IsVisible() || !panel->IsActiveAndEnabled()) return;
+  MissionSight& m = _Sight.mission;
+  m.shown = true;
+  const std::string number = panel->GetMissionText();  // "Mission N"
+  const auto digit = number.find_first_of("0123456789");
+  if (digit != std::string::npos) m.number = static_cast<int>(std::strtol(number.c_str() + digit, nullptr, 10));
+  if (const eng::ui::Label* text = panel->m_GoalText.Get()) m.text = text->GetText();
+  m.claim = panel->IsInGetRewardState();
+  if (auto button = PressableButton(panel->m_GoalButton.Get())) m.panel = *button;
+  const game::Level* level = game::Level::Instance();
+  const game::GoalStep* step = level ? level->GetCurrentGoal() : nullptr;
+  if (!step) return;
+  m.name = step->GetObject().Name();
+  // The goal arrow stands over the target; a player follows it even when it is off the screen.
+  if (const eng::Object* target = step->GetTarget()) {
+    m.hasTarget = true;
+    m.targetName = target->Name();
+    m.target = target->GetTransform().Position();
+    m.target.y = 0;
+  }
+}
+
+void GameScreenView::LookAtFilter(Sight& _Sight) const {
+  const game::GoalFilterView* filter = game::GoalFilterView::Instance();
+  if (!filter || !filter->IsVisible() || !filter->IsActiveAndEnabled()) return;
+  const eng::ui::UiRect* hole = filter->m_GoalHoleRT.Get();
+  const eng::ui::Button* button = filter->m_GoalButton.Get();
+  if (!hole || !button) return;
+  _Sight.filter.shown = true;
+  // The hole is where the finger goes: the button in it borrows the real button's action.
+  _Sight.filter.hole = {button->GetObject().Path(), MiddleOf(*hole)};
 }
 
 ProgressSight GameScreenView::Progress() const {
@@ -255,6 +323,9 @@ ProgressSight GameScreenView::Progress() const {
   p.resourceCount = static_cast<int>(m_World.FindAll<game::GrindCurrency>(true).size());
   for (const game::BubbleSpot* spot : m_World.FindAll<game::BubbleSpot>(true))
     p.bubbleLevels.emplace_back(spot->GetObject().Name(), spot->IsInflated() ? spot->GetInflateLevel() + 1 : 0);
+  if (const game::Level* level = game::Level::Instance())
+    for (const eng::Ref<game::GoalStep>& ref : level->GetGoalSteps())
+      if (const game::GoalStep* step = ref.Get(); step && step->IsReached()) p.missionsEnded.push_back(step->GetObject().Name());
   return p;
 }
 

@@ -10,7 +10,8 @@ namespace autoplay {
 
 // The screen of the running game, read from its objects: the astronaut and his bars, the
 // resources, loose units and price labels the camera shows, the air of the bubbles, the buttons
-// that can be pressed and the joystick. It only reads; nothing here changes the game.
+// that can be pressed, the joystick, the mission panel with its target and the goal filter. It
+// only reads; nothing here changes the game.
 class GameScreenView final : public IScreenView {
  public:
   explicit GameScreenView(eng::World& _World) : m_World(_World) {}
@@ -36,7 +37,10 @@ class GameScreenView final : public IScreenView {
   void LookAtNeeds(Sight& _Sight) const;
   void LookAtAir(Sight& _Sight) const;
   void LookAtButtons(Sight& _Sight) const;
+  void LookAtPointedButtons(Sight& _Sight) const;
   void LookAtPopups(Sight& _Sight) const;
+  void LookAtMission(Sight& _Sight) const;
+  void LookAtFilter(Sight& _Sight) const;
 
   eng::World& m_World;
 };

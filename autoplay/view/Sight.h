@@ -100,6 +100,27 @@ struct JoystickSight {
   float amplitude = 1;
 };
 
+// The mission panel at the top of the screen: its number and text, where its goal arrow points
+// (the current mission's target), and whether a reward waits for a tap on the panel.
+struct MissionSight {
+  bool shown = false;
+  std::string name;  // the mission's own name, stable across runs
+  int number = 0;    // "Mission N"
+  std::string text;
+  bool hasTarget = false;
+  std::string targetName;
+  glm::vec3 target{0};
+  bool claim = false;  // the panel asks for a tap to pay the reward
+  ButtonSight panel;   // where to tap the panel
+};
+
+// The goal filter: the screen darkened but for a hole over one button, the only thing that takes a
+// touch while it shows. An arrow points at the hole.
+struct FilterSight {
+  bool shown = false;
+  ButtonSight hole;
+};
+
 // One frame of the screen.
 struct Sight {
   double time = 0;      // game time, seconds
@@ -114,6 +135,8 @@ struct Sight {
   std::vector<ButtonSight> buttons;
   std::vector<CountdownSight> countdowns;
   std::vector<PopupSight> popups;  // front-most first
+  MissionSight mission;
+  FilterSight filter;
 };
 
 // The progress the run report measures: read off the game's own counters, never acted on.
@@ -126,6 +149,7 @@ struct ProgressSight {
   int needCount = 0, resourceCount = 0;                         // on the whole planet
   std::vector<std::pair<std::string, int>> bubbleLevels;        // spot, inflated levels
   std::vector<std::pair<std::string, int>> held;                // kind, amount carried
+  std::vector<std::string> missionsEnded;                       // the planet's missions reached, in list order
 };
 
 }  // namespace autoplay

@@ -1,5 +1,6 @@
 // What the agent does with its finger on screens drawn by hand: which way it drags the joystick
-// for each kind of errand, when it stands still, when it taps, and how it notices it is stuck.
+// for each kind of errand (the missions' among them), when it stands still, when it taps, and how
+// it notices it is stuck.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,6 +41,19 @@ NeedSight Label(const std::string& _Owner, glm::vec3 _At, std::vector<std::pair<
 }
 
 ResourceSight Tree(const std::string& _Id, glm::vec3 _At, int _ToolLevel = 0) { return {_Id, "Wood", _At, 1.5f, true, _ToolLevel}; }
+
+MissionSight Mission(const std::string& _Name, const std::string& _Target, glm::vec3 _At) {
+  MissionSight m;
+  m.shown = true;
+  m.name = _Name;
+  m.number = 4;
+  m.text = "Go there";
+  m.hasTarget = true;
+  m.targetName = _Target;
+  m.target = _At;
+  m.panel = {"UI/GoalView/Panel", {270, 900}};
+  return m;
+}
 
 enum class Expect { DRAG_LEFT, DRAG_RIGHT, DRAG_UP, DRAG_DOWN, STAND };
 
@@ -132,6 +146,35 @@ INSTANTIATE_TEST_SUITE_P(
                s.sight.resources = {Tree("Tree_Here", {0.5f, 0, 0})};
              },
              Expect::STAND},
+        Case{"PaysFirstTheLabelTheMissionPointsAt",
+             [](FakeScreen& s) {
+               s.sight.player.carried = {{"Wood", 10}};
+               s.sight.needs = {Label("Near", {3, 0, 0}, {{"Wood", 10}}), Label("Asked", {0, 0, 6}, {{"Wood", 10}})};
+               s.sight.mission = Mission("M03_Grow", "Asked", {0, 0, 7});
+             },
+             Expect::DRAG_UP},
+        Case{"HarvestsAKindOnlyTheMissionAsksFor",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {0, 0, 6}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Up", {0, 0, 4}), {"Fish_Spot", "Fish", {-6, 0, 0}, 2.5f, true, 0}};
+               s.sight.mission = Mission("M17_Fish", "Fish_Spot", {-6, 0, 0});
+             },
+             Expect::DRAG_LEFT},
+        Case{"WalksWhereTheGoalArrowPoints",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {0, 0, 6}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Up", {0, 0, 4})};
+               s.sight.mission = Mission("M08_Nugget", "GoldNugget", {0, 0, -6});
+             },
+             Expect::DRAG_DOWN},
+        Case{"GoesOnWithItsErrandsWhenTheTargetIsAcrossTheWater",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+               s.sight.mission = Mission("M08_Nugget", "GoldNugget", {0, 0, -20});
+               s.water = {{glm::vec3(0, 0, -20), 6}};
+             },
+             Expect::DRAG_LEFT},
         Case{"IgnoresALabelAcrossTheWater",
              [](FakeScreen& s) {
                s.sight.needs = {Label("Island", {0, 0, 20}, {{"Wood", 10}})};
@@ -163,6 +206,64 @@ TEST(Agent, ClosesAPanelInFrontWithTheButtonThatSaysSo) {
   ASSERT_FALSE(played.events.empty());
   EXPECT_EQ(played.events[0].kind, eng::PointerEvent::Kind::Down);
   EXPECT_EQ(played.events[0].position, glm::vec2(340, 400)) << "\"Not now\", not \"Rate now\", and before any errand";
+}
+
+TEST(Agent, TapsWhatTheMissionsAskFor) {
+  struct TapCase {
+    const char* name;
+    std::function<void(FakeScreen&)> setUp;
+    glm::vec2 where;
+  };
+  const TapCase cases[] = {
+      {"the button a goal filter leaves open, the astronaut held still",
+       [](FakeScreen& s) {
+         s.sight.playing = false;  // the filter holds him
+         s.sight.filter = {true, {"UI/GoalFilterView/Hole/Button", {480, 900}}};
+         s.sight.mission = Mission("M07_Zoom", "", {});
+         s.sight.mission.hasTarget = false;
+       },
+       {480, 900}},
+      {"the panel whose reward waits for its claim, before any errand",
+       [](FakeScreen& s) {
+         s.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+         s.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+         s.sight.mission = Mission("M03_Grow", "Bubble", {6, 0, 0});
+         s.sight.mission.claim = true;
+       },
+       {270, 900}},
+  };
+  for (const TapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeScreen screen;
+    c.setUp(screen);
+    const Played played = Play(screen, 8);
+    ASSERT_GE(played.events.size(), 2u);
+    EXPECT_EQ(played.events[0].kind, eng::PointerEvent::Kind::Down);
+    EXPECT_EQ(played.events[0].position, c.where);
+    EXPECT_EQ(played.events[1].kind, eng::PointerEvent::Kind::Up);
+  }
+}
+
+TEST(Agent, AGameThatHoldsTheAstronautStillIsBeingStuck) {
+  FakeScreen screen;
+  screen.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+  screen.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+  screen.sight.mission = Mission("M07_Zoom", "", {});
+  screen.sight.mission.hasTarget = false;
+  screen.sight.mission.text = "Zoom out";
+  Played played;
+  Finger finger([&](const eng::PointerEvent& e) { played.events.push_back(e); });
+  Agent agent(screen, finger, 1);
+  agent.OnStuck([&](double, const glm::vec3&, const std::string& _Why) { played.stuck.push_back(_Why); });
+  const double step = 0.25;
+  for (int i = 0; i < 8; ++i, screen.sight.time += step) agent.Step();  // it has begun to play
+  screen.sight.playing = false;  // then the game holds him, and shows nothing to press
+  const std::size_t before = played.events.size();
+  for (int i = 0; i < static_cast<int>(Agent::c_StuckSeconds / step) + 8; ++i, screen.sight.time += step) agent.Step();
+  ASSERT_EQ(played.stuck.size(), 1u) << "a silent wait";
+  EXPECT_NE(played.stuck[0].find("does not let the astronaut move"), std::string::npos) << played.stuck[0];
+  EXPECT_NE(played.stuck[0].find("mission 4: \"Zoom out\""), std::string::npos) << played.stuck[0];
+  for (std::size_t i = before + 1; i < played.events.size(); ++i) EXPECT_NE(played.events[i].kind, eng::PointerEvent::Kind::Down);
 }
 
 TEST(Agent, WaitingForACountdownIsNotBeingStuck) {

@@ -1,6 +1,7 @@
-// The run report as the watcher writes it from the game's counters: milestones once and in order,
-// the first look at a continued save is no milestone, deaths and new planets, the carried
-// currency every ten seconds, and lines that print the same way every time.
+// The run report as the watcher writes it from the game's counters: milestones (bubble levels,
+// missions ended) once and in order, the first look at a continued save is no milestone, deaths
+// and new planets, the carried currency every ten seconds, and lines that print the same way
+// every time.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,9 +28,9 @@ std::vector<std::string> Milestones(const RunReport& _Report) {
   std::vector<std::string> out;
   for (const auto& e : _Report.Events())
     if (e["event"] == "milestone")
-      out.push_back(e["name"].get<std::string>() + (e.contains("level") ? " " + e["structure"].get<std::string>() + " " +
-                                                                              std::to_string(e["level"].get<int>())
-                                                                        : ""));
+      out.push_back(e["name"].get<std::string>() +
+                    (e.contains("level") ? " " + e["structure"].get<std::string>() + " " + std::to_string(e["level"].get<int>()) : "") +
+                    (e.contains("mission") ? " " + e["mission"].get<std::string>() : ""));
   return out;
 }
 
@@ -45,6 +46,24 @@ TEST(ProgressWatcher, ListsEachMilestoneOnceFromWhereTheRunStarts) {
   EXPECT_TRUE(watcher.Watch(6, Counters(50, {{"Center", 3}, {"East", 2}})));
   EXPECT_EQ(Milestones(report), (std::vector<std::string>{"first payment", "bubble level Center 3", "bubble level East 1",
                                                          "bubble level East 2"}));
+}
+
+TEST(ProgressWatcher, ListsEachMissionEndedOnceFromWhereTheRunStarts) {
+  RunReport report;
+  ProgressWatcher watcher(report);
+  ProgressSight p = Counters(0, {});
+  p.missionsEnded = {"M01_Move"};  // ended in an earlier session
+  EXPECT_FALSE(watcher.Watch(1, p));
+  p.missionsEnded = {"M01_Move", "M02_Wood"};
+  EXPECT_TRUE(watcher.Watch(2, p));
+  EXPECT_FALSE(watcher.Watch(3, p));
+  p.missionsEnded = {"M01_Move", "M02_Wood", "M03_Grow", "M04_Zoom"};  // a run of missions ending at once
+  EXPECT_TRUE(watcher.Watch(4, p));
+  p.missionsEnded = {"M01_Move"};  // a list switched by the remote value shows fewer: nothing new
+  EXPECT_FALSE(watcher.Watch(5, p));
+  p.missionsEnded = {"M01_Move", "M02_Wood"};
+  EXPECT_FALSE(watcher.Watch(6, p)) << "listed once per planet";
+  EXPECT_EQ(Milestones(report), (std::vector<std::string>{"mission ended M02_Wood", "mission ended M03_Grow", "mission ended M04_Zoom"}));
 }
 
 TEST(ProgressWatcher, ReportsDeathsNewPlanetsAndWhatIsCarried) {

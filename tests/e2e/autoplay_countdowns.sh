@@ -2,7 +2,11 @@
 # With the bubble countdowns switched on, a paid level waits for its countdown and is claimed with
 # the button over the bubble: the agent waits by it without counting the wait as stuck, presses the
 # button through the interface, closes the rating request that pops up in front ("Not now"), and
-# grows the same bubbles as without countdowns, within 900 s of game time.
+# grows the same bubbles as without countdowns, within 900 s of game time. The zoom mission starts
+# once the claimed level has grown and holds the astronaut under the goal filter: the agent presses
+# the zoom button the filter leaves open and plays on. The missions end as without countdowns up to
+# the asteroid's: by then the bag is full of fish and metal that no price label in reach asks for
+# (selling comes with the desk), so the fallen wood waits; the stuck periods name that mission.
 # Usage: autoplay_countdowns.sh OUTPOST_EXE DATA_DIR
 set -u
 outpost=$1
@@ -14,8 +18,9 @@ fail() { echo "FAIL: $*"; exit 1; }
   --remote B_OFFLINE_TIMER_BUBBLES_P1=true >"$work/out.txt" 2>&1
 status=$?
 [[ $status == 3 ]] || fail "expected the stuck status 3 once the centre island is done, got $status: $(tail -20 "$work/out.txt")"
-for button in CenterBubble/BubbleSpotTimer/Container/Button EastCloseBubble/BubbleSpotTimer/Container/Button; do
-  grep -qF "UI: click on 'Planet_Aurora/$button'" "$work/out.txt" || fail "the agent never pressed $button"
+for button in Planet_Aurora/CenterBubble/BubbleSpotTimer/Container/Button Planet_Aurora/EastCloseBubble/BubbleSpotTimer/Container/Button \
+  UI/GoalFilterView/Hole/Button; do
+  grep -qF "UI: click on '$button'" "$work/out.txt" || fail "the agent never pressed $button"
 done
 grep -qF "UI: click on 'UI/RatePopUpView/Panel/NotNow'" "$work/out.txt" || fail "the rating request was not closed"
 grep -qF "UI: click on 'UI/SettingsView" "$work/out.txt" && fail "the agent played with the settings"
@@ -30,5 +35,12 @@ last = max(e["t"] for e in events if e["event"] == "milestone")
 first_stuck = min((e["t"] for e in events if e["event"] == "stuck"), default=1e9)
 if first_stuck < last:
     print("FAIL: a wait for a countdown was taken for being stuck"); sys.exit(1)
+ended = [e["mission"] for e in events if e["event"] == "milestone" and e["name"] == "mission ended"]
+want = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M07_ZoomOut", "M08_PickNugget", "M17_CatchFish", "M17b_OpenEastClose"]
+if ended != want:
+    print("FAIL: missions ended", ended, "expected", want); sys.exit(1)
+stuck = [e["why"] for e in events if e["event"] == "stuck"]
+if not stuck or not all("(mission 8" in why for why in stuck):
+    print("FAIL: the stuck periods do not name the mission that waits:", stuck); sys.exit(1)
 PY
 echo "autoplay_countdowns: OK"

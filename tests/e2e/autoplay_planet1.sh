@@ -2,9 +2,12 @@
 # The autoplay agent plays the shipped planet 1 from a new save, headless at the fixed frame time,
 # for at most 600 s of game time. Today's systems let it go as far as the centre island allows:
 # the start bubble at its last level and every bubble it can walk to (the bridges and the south
-# barricade are not built yet, so the bubbles beyond stay out of reach). It then notices there is
-# nothing left in reach, says so, and the run ends as stuck (status 3) with the place in the report.
-# Each milestone is listed once, in increasing time, and the level save shows the bubbles grown.
+# barricade are not built yet, so the bubbles beyond stay out of reach), and every mission of the
+# planet's list ended on the way: it follows their targets, presses the zoom button the goal filter
+# leaves open, and catches the fish once the east bubble brings the fishing spot to life. It then
+# notices there is nothing left in reach, says so, and the run ends as stuck (status 3) with the
+# place in the report. Each milestone is listed once, in increasing time, and the level save shows
+# the bubbles grown and the missions reached.
 # Usage: autoplay_planet1.sh OUTPOST_EXE DATA_DIR
 set -u
 outpost=$1
@@ -29,10 +32,15 @@ times = [e["t"] for e in events]
 if times != sorted(times): fail("the report's times go backwards")
 if events[0]["event"] != "start" or events[-1]["event"] != "end": fail("the report does not run from start to end")
 milestones = [e for e in events if e["event"] == "milestone"]
-keys = [(e["name"], e.get("structure"), e.get("level")) for e in milestones]
+keys = [(e["name"], e.get("structure"), e.get("level")) if e["name"] != "mission ended" else e["mission"] for e in milestones]
 if len(keys) != len(set(keys)): fail(f"a milestone is listed twice: {keys}")
+missions = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M07_ZoomOut", "M08_PickNugget", "M17_CatchFish",
+            "M17b_OpenEastClose", "M23_AsteroidWood"]
 expected = {("first payment", None, None), ("bubble level", "CenterBubble", 2), ("bubble level", "CenterBubble", 3),
             ("bubble level", "EastCloseBubble", 1), ("bubble level", "EastCloseBubble", 2)}
+ended = [k for k in keys if isinstance(k, str)]
+if ended != missions: fail(f"missions ended {ended}, expected {missions} in that order")
+keys = [k for k in keys if not isinstance(k, str)]
 if set(keys) != expected: fail(f"milestones {sorted(keys, key=str)}, expected {sorted(expected, key=str)}")
 if any(e["t"] > bound for e in milestones): fail("a milestone lies past the bound")
 end = events[-1]
@@ -48,5 +56,7 @@ def level(name):
     return next(iter(v.values())) if v else 0
 for name, want in (("CenterBubble", 3), ("EastCloseBubble", 2)):
     if level(name) != want: fail(f"the level save holds {name} at {level(name)}, not {want}")
+unsaved = [m for m in missions if values.get("Goal_" + m) != {"bool": True}]
+if unsaved: fail(f"the level save does not mark {unsaved} reached")
 PY
 echo "autoplay_planet1: OK"
