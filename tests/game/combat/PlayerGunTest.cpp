@@ -2,23 +2,24 @@
 // with bullets from his template that carry his fire power, and each shot is heard.
 #include "game/player/Player.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioOutput.h"
-#include "engine/audio/SoundBank.h"
 #include "game/combat/Bullet.h"
+#include "game/framework/feedback/sound/SoundManager.h"
 #include "tests/game/combat/CombatTestSupport.h"
+#include "tests/game/framework/feedback/FeedbackTestSupport.h"
 
 namespace game {
 namespace {
 
 class PlayerGunTest : public testing_support::CombatTest {
  protected:
+  // As in the game: an audio output, the effects switched on remotely, and the sound table's shot row.
   void SetUp() override {
-    static const eng::audio::SoundBank bank = eng::audio::SoundBank::Synthesise(8000);
-    auto output = std::make_unique<eng::audio::RecordingAudioOutput>(8000);
-    sounds = output.get();
-    world.AddSystem<eng::audio::AudioSystem>(world, std::move(output), bank);
+    sounds = &testing_support::AddRecordingAudio(world);
+    InstallServices({"B_SFX_IMPLEMENTATION=true"});
     CombatTest::SetUp();
+    eng::World::CreationBatch batch(world);
+    world.CreateObject("SoundManager").AddComponent<SoundManager>().m_Sounds = {testing_support::SoundRow("LaserShot", 0.5f)};
   }
   int Heard(const char* _Clip) const {
     int n = 0;
