@@ -1,5 +1,6 @@
 // The astronaut's gun: he shoots the nearest registered attacker within his range at his fire rate,
-// with bullets from his template that carry his fire power, and each shot is heard.
+// with bullets from his template that carry his fire power, and each shot is heard; blocked, he holds
+// his fire as he is held from harm.
 #include "game/player/Player.h"
 
 #include "engine/audio/RecordingAudioOutput.h"
@@ -57,6 +58,25 @@ TEST_F(PlayerGunTest, ShootsTheNearestAttackerInRangeAtItsFireRateAndEachShotIsH
   EXPECT_EQ(near.hits, hits);
   EXPECT_EQ(Heard("LaserShot"), 0);
   EXPECT_TRUE(world.FindAll<Bullet>(false).empty());
+}
+
+TEST_F(PlayerGunTest, WhileBlockedHeNeitherShootsNorIsHurtAndFightsOnOnceFreed) {
+  StartGame();
+  testing_support::TargetDummy& guard = Dummy({0, 0, 4}, 1);
+  player->RegisterAttacker(guard);
+  player->SetBlocked(true, true);
+  Seconds(1.5f);
+  player->TakeDamage(&guard, 4);
+  EXPECT_EQ(guard.hits, 0);
+  EXPECT_EQ(Heard("LaserShot"), 0);
+  EXPECT_FLOAT_EQ(player->GetLife(), 10);
+
+  player->SetBlocked(false, true);
+  Seconds(1.5f);
+  EXPECT_GE(guard.hits, 2);
+  EXPECT_GE(Heard("LaserShot"), guard.hits);
+  player->TakeDamage(&guard, 4);
+  EXPECT_FLOAT_EQ(player->GetLife(), 6);
 }
 
 }  // namespace
