@@ -465,7 +465,9 @@ void Player::AttackLoop() {
   ShowLife();
   if (target && !target->IsDead() &&
       glm::distance(target->GetAttackPosition(), GetAttackPosition()) <= m_AttackRangeBase) {
-    if (GetTime().Now() - m_AttackTime > m_AttackFirerate) Shoot(*target);
+    // Blocked (a camera move, a menu), he holds his fire as he is held from harm: the mission panel
+    // replays a pan at will, and shooting on out of reach of the guards would win any fight.
+    if (!m_IsBlocked && GetTime().Now() - m_AttackTime > m_AttackFirerate) Shoot(*target);
     return;
   }
   m_IsAttacking = false;

@@ -65,8 +65,9 @@ class CombatPlanetTest : public testing_support::GameTest {
   }
   void Seconds(float _Seconds) { Frames(static_cast<int>(_Seconds * 60 + 0.5f)); }
 
-  // Walks over every loose unit of the kind, as a player picks up what a guard dropped.
-  int PickUp(const CurrencyData& _Kind) {
+  // Walks over every loose unit of the kind lying within `_Radius` of `_Around`, as a player picks up
+  // what a guard dropped there (the planet has other gold lying about).
+  int PickUp(const CurrencyData& _Kind, const glm::vec3& _Around, float _Radius) {
     int picked = 0;
     std::vector<eng::Ref<Currency>> units;
     for (Currency* unit : world.FindAll<Currency>(false)) units.emplace_back(unit);
@@ -75,6 +76,7 @@ class CombatPlanetTest : public testing_support::GameTest {
       if (!unit || unit->m_CurrencyData != &_Kind || unit->IsCollected() || unit->IsPassive()) continue;
       const eng::TriggerVolume* trigger = unit->m_Trigger.Get();
       if (!trigger || !trigger->IsActiveAndEnabled()) continue;
+      if (glm::distance(unit->GetTransform().Position(), _Around) > _Radius) continue;
       player->Teleport(unit->GetTransform().Position());
       for (int i = 0; i < 4; ++i) Frame();
       ++picked;
@@ -120,10 +122,11 @@ TEST_F(CombatPlanetTest, TheEastFarGuardFightsToDeathPaysGoldAndComesBackOnceThe
   EXPECT_FALSE(player->IsDead());
   EXPECT_LT(player->GetLife(), lifeBefore) << "it did shoot back";
 
-  // Its gold lands on a ring and is picked up.
+  // Its gold lands on a ring around where it fell (at most 2.2 away) and is picked up.
   const int goldBefore = stack->GetCurrencyCount(*gold);
+  const glm::vec3 fell = first->GetTransform().Position();
   Seconds(1);
-  EXPECT_EQ(PickUp(*gold), first->m_BaseRewardAmount);
+  EXPECT_EQ(PickUp(*gold, fell, 3), first->m_BaseRewardAmount);
   Seconds(1);
   EXPECT_EQ(stack->GetCurrencyCount(*gold), goldBefore + first->m_BaseRewardAmount);
 

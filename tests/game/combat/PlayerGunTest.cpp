@@ -1,24 +1,26 @@
 // The astronaut's gun: he shoots the nearest registered attacker within his range at his fire rate,
-// with bullets from his template that carry his fire power, and each shot is heard.
+// with bullets from his template that carry his fire power, and each shot is heard; blocked, he holds
+// his fire as he is held from harm.
 #include "game/player/Player.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioOutput.h"
-#include "engine/audio/SoundBank.h"
 #include "game/combat/Bullet.h"
+#include "game/framework/feedback/sound/SoundManager.h"
 #include "tests/game/combat/CombatTestSupport.h"
+#include "tests/game/framework/feedback/FeedbackTestSupport.h"
 
 namespace game {
 namespace {
 
 class PlayerGunTest : public testing_support::CombatTest {
  protected:
+  // As in the game: an audio output, the effects switched on remotely, and the sound table's shot row.
   void SetUp() override {
-    static const eng::audio::SoundBank bank = eng::audio::SoundBank::Synthesise(8000);
-    auto output = std::make_unique<eng::audio::RecordingAudioOutput>(8000);
-    sounds = output.get();
-    world.AddSystem<eng::audio::AudioSystem>(world, std::move(output), bank);
+    sounds = &testing_support::AddRecordingAudio(world);
+    InstallServices({"B_SFX_IMPLEMENTATION=true"});
     CombatTest::SetUp();
+    eng::World::CreationBatch batch(world);
+    world.CreateObject("SoundManager").AddComponent<SoundManager>().m_Sounds = {testing_support::SoundRow("LaserShot", 0.5f)};
   }
   int Heard(const char* _Clip) const {
     int n = 0;
@@ -56,6 +58,25 @@ TEST_F(PlayerGunTest, ShootsTheNearestAttackerInRangeAtItsFireRateAndEachShotIsH
   EXPECT_EQ(near.hits, hits);
   EXPECT_EQ(Heard("LaserShot"), 0);
   EXPECT_TRUE(world.FindAll<Bullet>(false).empty());
+}
+
+TEST_F(PlayerGunTest, WhileBlockedHeNeitherShootsNorIsHurtAndFightsOnOnceFreed) {
+  StartGame();
+  testing_support::TargetDummy& guard = Dummy({0, 0, 4}, 1);
+  player->RegisterAttacker(guard);
+  player->SetBlocked(true, true);
+  Seconds(1.5f);
+  player->TakeDamage(&guard, 4);
+  EXPECT_EQ(guard.hits, 0);
+  EXPECT_EQ(Heard("LaserShot"), 0);
+  EXPECT_FLOAT_EQ(player->GetLife(), 10);
+
+  player->SetBlocked(false, true);
+  Seconds(1.5f);
+  EXPECT_GE(guard.hits, 2);
+  EXPECT_GE(Heard("LaserShot"), guard.hits);
+  player->TakeDamage(&guard, 4);
+  EXPECT_FLOAT_EQ(player->GetLife(), 6);
 }
 
 }  // namespace
