@@ -7,10 +7,10 @@ set -u
 check_exe=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Two copies of the data: broken references stop the level from being built, so the checks of the
-# built level run on a copy whose references are sound.
+# Copies of the data: broken references (and a name that makes a path ambiguous) stop the level from
+# being built, so the checks of the built level run on a copy whose references are sound.
 fail() { echo "FAIL: $1"; echo "$output"; exit 1; }
-for copy in refs level; do
+for copy in refs level names; do
   cp -r "$3" "$work/$copy"
   python3 - "$work/$copy/templates/planets/planet_aurora.json" "$copy" <<'PY'
 import json, sys
@@ -22,10 +22,11 @@ steps = {m["name"]: m for m in missions}
 if copy == "refs":
     level["m_GoalSteps"].append("Resources/Tree_C_01")
     steps["M03_GrowCenter"]["components"][0]["m_BubbleSpot"] = "Resources/Tree_C_02"
-else:
+elif copy == "names":
     for key in ("m_GoalSteps", "m_SmallBubbleTuto"):
         level[key].remove("Missions/M17_CatchFish")
     steps["M17_CatchFish"]["name"] = "M02_CollectWood"
+else:
     steps["M08_PickNugget"]["components"][0]["m_Wording"] = "Pick %v of %v %v"
 json.dump(planet, open(path, "w"), indent=1)
 PY
@@ -35,9 +36,14 @@ status=$?
 [ "$status" -eq 1 ] || fail "outpost-check exited with $status on the broken references, expected 1"
 grep -q "planet_aurora.json: /components/1/m_GoalSteps/7: .*Tree_C_01.*has no GoalStep" <<<"$output" || fail "the list entry that is no mission"
 grep -q "planet_aurora.json: .*/m_BubbleSpot: .*Tree_C_02.*has no BubbleSpot" <<<"$output" || fail "the reference of the wrong kind"
+output=$("$check_exe" "$work/names" 2>&1)
+status=$?
+[ "$status" -eq 1 ] || fail "outpost-check exited with $status on the repeated name, expected 1"
+# Two missions of one name: the paths that name it are ambiguous, and the checker says so where
+# the lists use it.
+grep -q "planet_aurora.json: /components/1/m_GoalSteps/0: object path 'Missions/M02_CollectWood' is ambiguous: .* 2 children named 'M02_CollectWood'" <<<"$output" || fail "the repeated name"
 output=$("$check_exe" "$work/level" 2>&1)
 status=$?
 [ "$status" -eq 1 ] || fail "outpost-check exited with $status on the level, expected 1"
-grep -q "planet_aurora.json: .*M02_CollectWood: mission name 'M02_CollectWood' is used twice" <<<"$output" || fail "the repeated name"
 grep -q "planet_aurora.json: .*M08_PickNugget: the text holds 3 \"%v\" but this kind fills in 2" <<<"$output" || fail "the unfilled placeholder"
 echo "PASS"

@@ -26,10 +26,22 @@ sed -i 's/"planet_aurora"/"planet_dune"/' "$work/empty/records/Levels/Level_01_A
 expect 1 "cannot start: planet 1 is empty" --autoplay --content "$work/empty" --report "$work/empty.jsonl"
 grep -qF '"reason":"cannot start"' "$work/empty.jsonl" || fail "the report does not say the agent could not start"
 
-# No planet at all: the game never reaches play.
+# No planet at all (an empty planet list, which the data allows): the game never reaches play.
 cp -r "$data" "$work/none"
-rm "$work/none/records/Levels/"*.json
+python3 - "$work/none/scenes/Game.json" <<'PY'
+import re, sys
+path = sys.argv[1]
+text = open(path).read()
+text, n = re.subn(r'"m_Levels": \[[^\]]*\]', '"m_Levels": []', text)
+assert n == 1, "no planet list in the game scene"
+open(path, "w").write(text)
+PY
 expect 1 "cannot start: the game did not let the player play" --autoplay --content "$work/none"
+
+# Planet records removed while the game names them: the data is refused before anything starts.
+cp -r "$data" "$work/broken"
+rm "$work/broken/records/Levels/"*.json
+expect 1 "the designer data has errors" --autoplay --content "$work/broken"
 
 expect 2 "--report" --report "$work/r.jsonl"
 expect 2 "cannot write the report" --autoplay --report "$work/missing/dir/r.jsonl"

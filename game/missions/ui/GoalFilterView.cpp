@@ -3,7 +3,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Fields.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 
 namespace game {
 
@@ -44,6 +46,11 @@ void GoalFilterView::SetTutoArrowPosRotaAndSize(float _X, float _Y, float _Degre
 }
 
 void GoalFilterView::FilterButton(const eng::ui::Button& _Button, glm::vec2 _Size) {
+  // The filter often opens in the frame its button's view is shown, before that frame's layout:
+  // both canvases are laid out now, so the hole lands on the button's place of this frame.
+  for (const eng::ui::UiRect* rect :
+       {_Button.GetObject().GetComponent<eng::ui::UiRect>(), GetObject().GetComponent<eng::ui::UiRect>()})
+    if (eng::ui::Canvas* canvas = rect ? rect->GetCanvas() : nullptr) eng::ui::UiSystem::LayoutCanvas(*canvas);
   if (const eng::ui::UiRect* rect = _Button.GetObject().GetComponent<eng::ui::UiRect>()) {
     const auto corners = rect->WorldCorners();
     const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;

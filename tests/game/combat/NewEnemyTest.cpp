@@ -162,7 +162,9 @@ TEST_F(NewEnemyTest, LifeFollowsTheSavedMultiplier) {
     float multiplier;
     float life;
   };
-  const Case cases[] = {{1, 3}, {2, 6}, {0.5f, 1.5f}, {-1, 0}, {0, 0}};
+  // The save store reads a multiplier back within 0.001 .. 1000, so a zero or negative one leaves
+  // the guard all but lifeless rather than undying or at zero.
+  const Case cases[] = {{1, 3}, {2, 6}, {0.5f, 1.5f}, {-1, 0.003f}, {0, 0.003f}};
   StartGame();
   player->m_BulletTemplate = nullptr;
   for (const Case& c : cases) {

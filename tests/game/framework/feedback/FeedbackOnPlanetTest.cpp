@@ -224,7 +224,7 @@ TEST_F(FeedbackOnPlanetTest, PictureOfARewardRowTheBagFullTextAndTheShipMarker) 
         if (glm::distance(glm::vec3(image.Pixel(x, y)), _Colour) < 0.12f) ++n;
     return n;
   };
-  EXPECT_GT(count({1.0f, 0.85f, 0.29f}, 0, 220), 30) << "the marker's yellow arrow near the top";
+  EXPECT_GT(count({1.0f, 0.85f, 0.29f}, 200, 360), 30) << "the marker's yellow arrow near the top, under the mission panel";
   EXPECT_GT(count({1.0f, 0.42f, 0.35f}, 200, 760), 30) << "the red bag-full text above the astronaut";
   EXPECT_GT(count({1.0f, 0.89f, 0.42f}, 200, 900), 30) << "the gold \"+N\" of the reward row";
 }
