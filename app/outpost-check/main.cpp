@@ -15,6 +15,7 @@
 #include "engine/data/JsonScene.h"
 #include "engine/data/Template.h"
 #include "engine/data/TypeRegistry.h"
+#include "game/economy/upgrades/UpgradeCheck.h"
 #include "game/framework/LevelData.h"
 #include "game/world/level/LevelCheck.h"
 
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
   CheckTemplates(library, errors);
   CheckScenes(library, errors);
   CheckLevels(library, errors);
+  game::UpgradeCheck::Check(library, errors);
 
   for (auto& e : errors.List()) std::printf("%s\n", e.ToString().c_str());
   std::printf("outpost-check: %s, %s, %s: %s\n", Plural(library.RecordCount(), "record").c_str(),

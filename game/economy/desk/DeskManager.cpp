@@ -6,10 +6,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/DataError.h"
 #include "engine/data/DataLibrary.h"
 #include "engine/data/Fields.h"
 #include "game/economy/desk/DeskView.h"
 #include "game/economy/desk/UpgradeEvents.h"
+#include "game/economy/upgrades/UpgradeCheck.h"
 #include "game/economy/upgrades/UpgradeData.h"
 #include "game/framework/DVR.h"
 #include "game/framework/FSMManager.h"
@@ -51,23 +53,9 @@ void DeskManager::ConnectStack() {
 void DeskManager::LoadRecords() {
   const eng::DataLibrary* library = eng::DataLibrary::Of(GetWorld());
   if (!library) return;  // tests set the records themselves
-  std::vector<const UpgradeData*> records = library->LoadAll<UpgradeData>(c_UpgradesFolder);
-  m_Records.clear();
-  const auto file = [&](const UpgradeData& _Data) {
-    return library->DisplayPath(library->Dir() / "records" / c_UpgradesFolder / (_Data.Id() + ".json"));
-  };
-  for (const UpgradeData* data : records) {
-    std::string problem;
-    if (data->m_SaveKey.empty()) problem = "/m_SaveKey: no save key";
-    else if (data->m_Steps.empty()) problem = "/m_Steps: no step";
-    else if (!data->m_CurrencyData) problem = "/m_CurrencyData: no currency kind";
-    else if (GetUpgradeIn(m_Records, data->m_SaveKey)) problem = "/m_SaveKey: \"" + data->m_SaveKey + "\" is used by another upgrade";
-    if (!problem.empty()) {
-      eng::Log::Error("[DeskManager] " + file(*data) + ": " + problem + "; the upgrade is left out");
-      continue;
-    }
-    m_Records.push_back(data);
-  }
+  eng::DataErrors errors;
+  m_Records = UpgradeCheck::UsableRecords(*library, errors);
+  for (const eng::DataError& error : errors.List()) eng::Log::Error("[DeskManager] " + error.ToString());
 }
 
 const UpgradeData* DeskManager::GetUpgradeIn(const std::vector<const UpgradeData*>& _List, const std::string& _SaveKey) {

@@ -26,7 +26,6 @@ class UpgradeData;
 // (remote switch NO_METAL_NO_ENNEMIS). It keeps the desk view's upgrade tab up to date.
 class DeskManager : public SingletonMB<DeskManager> {
  public:
-  static constexpr const char* c_UpgradesFolder = "Upgrades";
   static constexpr const char* c_FireRateKey = "FireRate";
   static constexpr const char* c_StackingKey = "Stacking";
   static constexpr const char* c_GrindingKey = "Grinding";
