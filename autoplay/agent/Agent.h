@@ -52,7 +52,9 @@ class Agent {
   const glm::vec3& LastPosition() const { return m_Sight.player.position; }
 
  private:
-  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT };
+  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, UPGRADE };
+  // The desk upgrades it buys as soon as it can pay for them.
+  static constexpr const char* c_WantedUpgrade = "Stacking";
   struct Goal {
     Plan plan = Plan::NONE;
     std::string id;        // the need, resource or button aimed at; empty for places
@@ -80,6 +82,9 @@ class Agent {
   std::optional<Goal> AirGoal() const;
   std::optional<Goal> TapGoal() const;
   std::optional<Goal> PopupGoal() const;
+  std::optional<Goal> UpgradeGoal() const;
+  // The wanted upgrade's next level can be paid now.
+  bool CanBuyWantedUpgrade() const;
   std::optional<Goal> WorkGoal();
   std::optional<Goal> ExploreGoal();
   std::optional<Goal> WaitGoal();

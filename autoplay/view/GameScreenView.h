@@ -37,6 +37,7 @@ class GameScreenView final : public IScreenView {
   void LookAtAir(Sight& _Sight) const;
   void LookAtButtons(Sight& _Sight) const;
   void LookAtPopups(Sight& _Sight) const;
+  void LookAtDesk(Sight& _Sight) const;
 
   eng::World& m_World;
 };

@@ -24,7 +24,7 @@ mkdir -p "$work/buy/Save"
 echo '{"format": "oxygen-outpost-save", "values": {"Money": {"int": 100}}, "version": 1}' >"$work/buy/Save/Player.es3"
 "$outpost" --headless --seconds 22 --data-dir "$work/buy" --content "$data" --input "$work/buy.txt" \
   --dump-scene "$work/buy.json" >"$work/buy.log" 2>&1 || fail "the buying run failed: $(tail -5 "$work/buy.log")"
-grep -qF "UI: click on 'UI/DeskView/Panel/Upgrade/Rows/UpgradeRow/Buy'" "$work/buy.log" || fail "the tap did not reach the bag row"
+grep -qF "UI: click on 'UI/DeskView/Panel/Upgrade/Rows/Upgrade_Stacking/Buy'" "$work/buy.log" || fail "the tap did not reach the bag row"
 "$outpost" --headless --seconds 12 --data-dir "$work/buy" --content "$data" --dump-scene "$work/again.json" \
   >"$work/again.log" 2>&1 || fail "the second run failed"
 

@@ -132,6 +132,20 @@ INSTANTIATE_TEST_SUITE_P(
                s.sight.resources = {Tree("Tree_Here", {0.5f, 0, 0})};
              },
              Expect::STAND},
+        Case{"WalksToTheDeskWhenItCanPayForABiggerBag",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Right", {5, 0, 0})};
+               s.sight.desk = {true, {-6, 0, 0}, 10, {{"Speed", 2, false}, {"Stacking", 5, false}}};
+             },
+             Expect::DRAG_LEFT},
+        Case{"KeepsHarvestingWhileTheBagIsTooDearOrAtItsEnd",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Right", {5, 0, 0})};
+               s.sight.desk = {true, {-6, 0, 0}, 10, {{"Speed", 2, false}, {"Stacking", 50, false}, {"Grinding", 1, true}}};
+             },
+             Expect::DRAG_RIGHT},
         Case{"IgnoresALabelAcrossTheWater",
              [](FakeScreen& s) {
                s.sight.needs = {Label("Island", {0, 0, 20}, {{"Wood", 10}})};
@@ -163,6 +177,25 @@ TEST(Agent, ClosesAPanelInFrontWithTheButtonThatSaysSo) {
   ASSERT_FALSE(played.events.empty());
   EXPECT_EQ(played.events[0].kind, eng::PointerEvent::Kind::Down);
   EXPECT_EQ(played.events[0].position, glm::vec2(340, 400)) << "\"Not now\", not \"Rate now\", and before any errand";
+}
+
+// At the desk it buys the bag with the bag row's button, then closes the desk.
+TEST(Agent, BuysTheBagAtTheDeskThenClosesIt) {
+  FakeScreen screen;
+  screen.sight.desk = {true, {0, 0, 0}, 10, {{"Stacking", 5, false}}};
+  const std::vector<std::pair<std::string, ButtonSight>> buttons = {
+      {"\u00d7", {"UI/DeskView/Panel/Close", {470, 680}}},
+      {"5", {"UI/DeskView/Panel/Upgrade/Rows/Upgrade_Stacking/Buy", {420, 575}}},
+      {"20", {"UI/DeskView/Panel/Upgrade/Rows/Upgrade_Speed/Buy", {420, 465}}}};
+  screen.sight.popups = {{"UI/DeskView", buttons}};
+  Played played = Play(screen, 2);
+  ASSERT_FALSE(played.events.empty());
+  EXPECT_EQ(played.events[0].position, glm::vec2(420, 575)) << "the bag row";
+
+  screen.sight.desk.money = 2;  // paid
+  played = Play(screen, 2);
+  ASSERT_FALSE(played.events.empty());
+  EXPECT_EQ(played.events[0].position, glm::vec2(470, 680)) << "then the close button";
 }
 
 TEST(Agent, WaitingForACountdownIsNotBeingStuck) {

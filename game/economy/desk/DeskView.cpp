@@ -11,6 +11,7 @@
 #include "game/economy/desk/DeskManager.h"
 #include "game/economy/desk/ShopLine.h"
 #include "game/economy/desk/UpgradeButton.h"
+#include "game/economy/upgrades/UpgradeData.h"
 #include "game/missions/ui/ShowRef.h"
 #include "game/player/BagManager.h"
 #include "game/player/Player.h"
@@ -144,6 +145,8 @@ void DeskView::RegisterUpgrade(const UpgradeData& _Data) {
   eng::Object* row = GetWorld().Instantiate(*m_UpgradeButtonTemplate, parent ? parent : &GetObject());
   UpgradeButton* button = row ? row->GetComponentInChildren<UpgradeButton>(true) : nullptr;
   if (!button) return;
+  // Rows are told apart by their upgrade in paths and logs ("Rows/Upgrade_Stacking/Buy").
+  row->SetName("Upgrade_" + _Data.m_SaveKey);
   button->Init(_Data);
   m_UpgradeButtons.emplace_back(button);
 }
