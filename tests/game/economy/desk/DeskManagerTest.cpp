@@ -1,12 +1,15 @@
 #include "game/economy/desk/DeskManager.h"
 
 #include <string>
+
+#include <glm/geometric.hpp>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/economy/currency/CurrencyLine.h"
+#include "game/economy/desk/Desk.h"
 #include "game/economy/desk/DeskView.h"
 #include "game/economy/desk/UpgradeButton.h"
 #include "game/framework/FSMManager.h"
@@ -18,6 +21,8 @@ namespace {
 using testing_support::UpgradeTest;
 
 // What one onUpgrade said, and what the save and the wallet held when it was raised.
+float Flat(const glm::vec3& _A, const glm::vec3& _B) { return glm::length(glm::vec2(_A.x - _B.x, _A.z - _B.z)); }
+
 struct Heard {
   std::string key;
   int level;
@@ -252,6 +257,51 @@ TEST_F(DeskManagerTest, TappingARow) {
   Frame();
   buy.Click();  // nothing left to pay with
   EXPECT_EQ(Get("Stacking").GetLevelWithBonus(), 2);
+}
+
+// Opening the desk: at the desk both tabs and the upgrade tab, from the top bar the sell tab only;
+// the desk hears it was reached and the player stands at its spot until the view is closed.
+TEST_F(DeskManagerTest, OpeningAndClosingTheDesk) {
+  PlanetOne();
+  EnterGame();
+  eng::Object& viewObject = view->GetObject();
+  eng::Object& shop = world.CreateObject("Sell", &viewObject);
+  eng::Object& upgrade = world.CreateObject("Upgrade", &viewObject);
+  eng::Object& shopTab = world.CreateObject("SellTab", &viewObject);
+  eng::Object& upgradeTab = world.CreateObject("UpgradeTab", &viewObject);
+  view->m_ShopPanel.Reset(&shop);
+  view->m_UpgradePanel.Reset(&upgrade);
+  view->m_ShopButton.Reset(&shopTab.AddComponent<eng::ui::Button>());
+  view->m_UpgradeButton.Reset(&upgradeTab.AddComponent<eng::ui::Button>());
+  eng::Object& deskObject = world.CreateObject("Desk_Character");
+  eng::Object& spot = world.CreateObject("Spot", &deskObject);
+  spot.GetTransform().SetPosition({-5, 0, 1});
+  Desk_Character& deskChar = deskObject.AddComponent<Desk_Character>();
+  deskChar.m_DeskSpot.Reset(&spot);
+  int reached = 0;
+  deskChar.onReached.Connect([&] { ++reached; });
+
+  player->EnableDesk(true, false);
+  EXPECT_TRUE(view->IsVisible());
+  EXPECT_FALSE(view->IsShopTabSelected());
+  EXPECT_TRUE(upgrade.ActiveSelf());
+  EXPECT_TRUE(shopTab.ActiveSelf() && upgradeTab.ActiveSelf());
+  EXPECT_EQ(reached, 1);
+  EXPECT_TRUE(player->IsOnDesk());
+  RunSeconds(4);
+  EXPECT_EQ(Flat(player->GetTransform().Position(), spot.GetTransform().Position()), 0);
+  view->OnCloseButton();
+  EXPECT_FALSE(view->IsVisible());
+  EXPECT_FALSE(player->IsOnDesk());
+
+  player->EnableDesk(true, true);
+  EXPECT_TRUE(view->IsVisible());
+  EXPECT_TRUE(view->IsShopTabSelected());
+  EXPECT_FALSE(upgrade.ActiveSelf());
+  EXPECT_FALSE(shopTab.ActiveSelf() || upgradeTab.ActiveSelf());
+  EXPECT_EQ(reached, 2);
+  view->OnCloseButton();
+  EXPECT_FALSE(player->IsOnDesk());
 }
 
 }  // namespace
