@@ -229,8 +229,10 @@ void GameScreenView::LookAtDesk(Sight& _Sight) const {
   d.position = desk->GetDeskSpot()->GetTransform().Position();
   if (const game::PlayerStack* stack = player ? player->m_Stack.Get() : nullptr; stack && stack->m_MoneyData)
     d.money = stack->GetCurrencyCount(*stack->m_MoneyData);
-  for (const game::UpgradeData* upgrade : manager->GetUpgrades())
-    d.offers.push_back({upgrade->m_SaveKey, upgrade->GetNextPrice(), upgrade->IsMax()});
+  for (const game::UpgradeData* upgrade : manager->GetUpgrades()) {
+    const bool maxed = upgrade->IsMax();
+    d.offers.push_back({upgrade->m_SaveKey, maxed ? 0 : upgrade->GetNextPrice(), maxed});
+  }
 }
 
 void GameScreenView::LookAtPopups(Sight& _Sight) const {

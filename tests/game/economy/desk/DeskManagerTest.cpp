@@ -248,6 +248,7 @@ TEST_F(DeskManagerTest, TappingARow) {
 
   Frame();
   stack->SpendCurrency(*money, Money());
+  stack->SpendCurrency(*ticket, stack->GetCurrencyCount(*ticket));
   stack->GiveCurrency(*ticket, 1);
   desk->RefreshTab();
   buy.Click();

@@ -39,7 +39,7 @@ class UpgradeCheckTest : public ::testing::Test {
     library.Load(folder / "data");
   }
 
-  TestFolder folder{"upgrades"};
+  testing_support::TestFolder folder{"upgrades"};
   eng::DataLibrary library;
 };
 
