@@ -39,6 +39,15 @@ void Agent::Step() {
   m_Finger.Tick();
   m_Sight = m_View.Look();
   if (m_GaveUp) return;
+  if (!m_Sight.playing && !m_Sight.player.dead && m_Sight.joystick.present && !m_Sight.popups.empty()) {
+    // The astronaut is held (a tutorial filter over a button): a player taps what the panel asks.
+    m_LastProgress = m_Sight.time;
+    if (m_Goal.plan != Plan::TAP)
+      if (auto popup = PopupGoal()) SetGoal(*popup, "closing " + popup->id);
+    if (m_Goal.plan == Plan::TAP) Act();
+    else m_Finger.Lift();
+    return;
+  }
   if (!m_Sight.playing || m_Sight.player.dead || !m_Sight.joystick.present) {
     // Nothing to steer: a loading screen, a camera move, the astronaut respawning.
     m_Finger.Lift();

@@ -198,6 +198,20 @@ TEST(Agent, BuysTheBagAtTheDeskThenClosesIt) {
   EXPECT_EQ(played.events[0].position, glm::vec2(470, 680)) << "then the close button";
 }
 
+// A tutorial holds the astronaut and puts a filter over the button to press: it taps the filter.
+TEST(Agent, WhileHeldItStillTapsThePanelInFront) {
+  FakeScreen screen;
+  screen.sight.playing = false;
+  screen.sight.popups = {{"UI/GoalFilterView", {{"", {"UI/GoalFilterView/Hole/Button", {380, 880}}}}}};
+  const Played played = Play(screen, 2);
+  ASSERT_FALSE(played.events.empty());
+  EXPECT_EQ(played.events[0].kind, eng::PointerEvent::Kind::Down);
+  EXPECT_EQ(played.events[0].position, glm::vec2(380, 880));
+
+  screen.sight.popups.clear();
+  EXPECT_TRUE(Play(screen, 5).events.empty()) << "with nothing in front it waits";
+}
+
 TEST(Agent, WaitingForACountdownIsNotBeingStuck) {
   FakeScreen screen;
   screen.sight.countdowns = {{"East/Timer", {3, 0, 3}, 150}};
