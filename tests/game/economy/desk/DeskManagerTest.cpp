@@ -44,9 +44,9 @@ class DeskManagerTest : public UpgradeTest {
     rowTemplate = library.AddTemplate("row", R"({"name": "Row",
       "components": [{"type": "UpgradeButton", "m_NeedLineTemplate": "need_line", "m_CurrentValueText": "./Current", "m_NewValueText": "./Next",
         "m_ValueArrowGo": "./Arrow", "m_NeedsContainerTr": "./Buy/Needs", "m_Button": "./Buy", "m_RVContainer": "./Buy/RV",
-        "m_RVLoadingGo": "./Buy/RV/Loading", "m_RVVideoContainer": "./Buy/RV/Video", "m_RVTicketContainer": "./Buy/RV/Ticket"}],
+        "m_RVLoadingGo": "./Buy/RV/Loading", "m_RVVideoContainer": "./Buy/RV/Video", "m_RVTicketContainer": "./Buy/RV/Ticket", "m_UpgradeArrow": "./Hint"}],
       "children": [{"name": "Current", "components": [{"type": "Label"}]}, {"name": "Next", "components": [{"type": "Label"}]},
-        {"name": "Arrow"}, {"name": "Buy", "components": [{"type": "Button"}], "children": [{"name": "Needs"},
+        {"name": "Arrow"}, {"name": "Hint"}, {"name": "Buy", "components": [{"type": "Button"}], "children": [{"name": "Needs"},
           {"name": "RV", "children": [{"name": "Loading"}, {"name": "Video"}, {"name": "Ticket"}]}]}]})", errors);
     ASSERT_TRUE(line && rowTemplate) << errors.ToString();
     desk = &world.CreateObject("DeskManager").AddComponent<DeskManager>();
@@ -229,6 +229,21 @@ TEST_F(DeskManagerTest, RowLooks) {
     EXPECT_EQ(row.m_RVTicketContainer->ActiveSelf(), c.look == Look::TICKET) << c.what;
   }
   EXPECT_EQ(Row(0).m_CurrentValueText->m_Text, "60");
+}
+
+// A tutorial narrows the tab to one upgrade and points at it; the full list comes back after.
+TEST_F(DeskManagerTest, ATutorialFiltersTheTabAndPointsAtARow) {
+  PlanetOne();
+  EnterGame();
+  desk->FilterUpgrade(Get("Grinding"));
+  EXPECT_EQ(RowKeys(), std::vector<std::string>{"Grinding"});
+  EXPECT_EQ(view->GetFirstUpgradeButton()->GetUpgradeData()->m_SaveKey, "Grinding");
+  desk->InitUpgrades();
+  EXPECT_EQ(RowKeys(), (std::vector<std::string>{"Stacking", "Grinding", "Speed", "Life", "FireRate"}));
+  view->EnableUpgradeArrow(true, &Get("Speed"));
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(Row(i).m_UpgradeArrow->ActiveSelf(), i == 2) << i;
+  view->EnableUpgradeArrow(false, &Get("Speed"));
+  EXPECT_FALSE(Row(2).m_UpgradeArrow->ActiveSelf());
 }
 
 // Two taps on a row in one frame buy once; a ticket buys one free level and is spent.
