@@ -165,6 +165,10 @@ void Agent::Decide() {
     SetGoal(*tap, "pressing " + tap->id);
     return;
   }
+  if (auto upgrade = UpgradeGoal()) {
+    SetGoal(*upgrade, std::string("walking to the desk to buy ") + c_WantedUpgrade);
+    return;
+  }
   if (auto mission = MissionGoal()) return;
   if (auto work = WorkGoal()) return;
   if (auto wait = WaitGoal()) return;
@@ -181,6 +185,19 @@ bool Agent::KeepGoal() {
       return false;
     case Plan::TAP:
       return false;  // a tap is one frame's work
+    case Plan::UPGRADE: {
+      // Walk there, then stand on the pad while the desk opens and the purchase is made; a desk
+      // that does not open is left alone for a while.
+      if (!CanBuyWantedUpgrade()) return false;
+      if (distance > m_Goal.arrive) {
+        if (now - m_Goal.since < 30) return true;
+      } else {
+        if (m_Goal.lastCarried < 0) m_Goal.lastCarried = 0, m_Goal.lastChange = now;
+        if (now - m_Goal.lastChange < 3) return true;
+      }
+      SetAside(m_Goal.id, 60);
+      return false;
+    }
     case Plan::AIR:
       return !me.inBubble || OutsideAir(me.position) > -1.f;
     case Plan::EXPLORE:
@@ -269,10 +286,39 @@ std::optional<Agent::Goal> Agent::AirGoal() const {
   return std::nullopt;
 }
 
+bool Agent::CanBuyWantedUpgrade() const {
+  const DeskSight& desk = m_Sight.desk;
+  return desk.present && std::any_of(desk.offers.begin(), desk.offers.end(), [&](const UpgradeOfferSight& o) {
+           return o.key == c_WantedUpgrade && !o.maxed && o.price <= desk.money;
+         });
+}
+
+std::optional<Agent::Goal> Agent::UpgradeGoal() const {
+  if (!CanBuyWantedUpgrade() || Blocked("desk") || !Reachable(m_Sight.desk.position, 1.f) || !SafeFromFog(m_Sight.desk.position))
+    return std::nullopt;
+  Goal g;
+  g.plan = Plan::UPGRADE;
+  g.id = "desk";
+  g.point = m_Sight.desk.position;
+  g.arrive = 0.3f;
+  return g;
+}
+
 std::optional<Agent::Goal> Agent::PopupGoal() const {
   if (m_Sight.popups.empty()) return std::nullopt;
-  // A player closes what stands in the way: the button that says so, else the last one.
   const PopupSight& front = m_Sight.popups.front();
+  // At the desk it first buys what it came for, with the row's button.
+  if (CanBuyWantedUpgrade())
+    for (const auto& [label, button] : front.buttons)
+      if (button.id.find(std::string("/Upgrade_") + c_WantedUpgrade + "/") != std::string::npos && !Blocked(button.id)) {
+        Goal g;
+        g.plan = Plan::TAP;
+        g.id = button.id;
+        g.point = m_Sight.player.position;
+        g.screen = button.screen;
+        return g;
+      }
+  // A player closes what stands in the way: the button that says so, else the last one.
   static const char* const c_Dismissals[] = {"not now", "later", "close", "no thanks", "skip", "continue", "ok", "\u2715", "\u00d7"};
   const ButtonSight* choice = &front.buttons.back().second;
   for (const auto& [label, button] : front.buttons) {

@@ -57,7 +57,9 @@ class Agent {
   const glm::vec3& LastPosition() const { return m_Sight.player.position; }
 
  private:
-  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION };
+  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION, UPGRADE };
+  // The desk upgrades it buys as soon as it can pay for them.
+  static constexpr const char* c_WantedUpgrade = "Stacking";
   struct Goal {
     Plan plan = Plan::NONE;
     std::string id;        // the need, resource or button aimed at; empty for places
@@ -92,6 +94,9 @@ class Agent {
   std::string MissionWords() const;
   void NoteOutOfReach(const MissionSight& _Mission, const std::string& _Why);
   void WaitForTheGame();
+  std::optional<Goal> UpgradeGoal() const;
+  // The wanted upgrade's next level can be paid now.
+  bool CanBuyWantedUpgrade() const;
   std::optional<Goal> WorkGoal();
   std::optional<Goal> ExploreGoal();
   std::optional<Goal> WaitGoal();

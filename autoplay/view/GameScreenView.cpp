@@ -15,7 +15,10 @@
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/grinding/GrindCurrency.h"
+#include "game/economy/desk/Desk.h"
+#include "game/economy/desk/DeskManager.h"
 #include "game/economy/needs/NeedCurrency.h"
+#include "game/economy/upgrades/UpgradeData.h"
 #include "engine/ui/Label.h"
 #include "game/framework/FSMManager.h"
 #include "game/framework/IView.h"
@@ -121,6 +124,7 @@ Sight GameScreenView::Look() const {
   LookAtPopups(sight);
   LookAtMission(sight);
   LookAtFilter(sight);
+  LookAtDesk(sight);
   return sight;
 }
 
@@ -245,6 +249,23 @@ void GameScreenView::LookAtPointedButtons(Sight& _Sight) const {
   const eng::Object* arrow = bar->m_TutoArrowZoom.Get();
   if (!arrow || !arrow->ActiveInHierarchy()) return;
   if (auto zoom = PressableButton(bar->m_ZoomButton.Get())) _Sight.buttons.push_back(*zoom);
+}
+
+// The desk where it stands (its pad), and what its rows ask.
+void GameScreenView::LookAtDesk(Sight& _Sight) const {
+  const game::Desk_Character* desk = game::Desk_Character::Instance();
+  const game::DeskManager* manager = game::DeskManager::Instance();
+  const game::Player* player = game::Player::Instance();
+  if (!desk || !manager || !desk->GetDeskSpot() || !desk->GetObject().ActiveInHierarchy()) return;
+  DeskSight& d = _Sight.desk;
+  d.present = true;
+  d.position = desk->GetDeskSpot()->GetTransform().Position();
+  if (const game::PlayerStack* stack = player ? player->m_Stack.Get() : nullptr; stack && stack->m_MoneyData)
+    d.money = stack->GetCurrencyCount(*stack->m_MoneyData);
+  for (const game::UpgradeData* upgrade : manager->GetUpgrades()) {
+    const bool maxed = upgrade->IsMax();
+    d.offers.push_back({upgrade->m_SaveKey, maxed ? 0 : upgrade->GetNextPrice(), maxed});
+  }
 }
 
 void GameScreenView::LookAtPopups(Sight& _Sight) const {

@@ -41,6 +41,7 @@ class GameScreenView final : public IScreenView {
   void LookAtPopups(Sight& _Sight) const;
   void LookAtMission(Sight& _Sight) const;
   void LookAtFilter(Sight& _Sight) const;
+  void LookAtDesk(Sight& _Sight) const;
 
   eng::World& m_World;
 };

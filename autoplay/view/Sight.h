@@ -86,6 +86,21 @@ struct PopupSight {
   std::vector<std::pair<std::string, ButtonSight>> buttons;  // label, button
 };
 
+// One row of the character desk: the upgrade, the price of its next level, or that it is at its end.
+struct UpgradeOfferSight {
+  std::string key;
+  int price = 0;
+  bool maxed = false;
+};
+
+// The character desk: where to stop to open it, the money to pay with and what it sells.
+struct DeskSight {
+  bool present = false;
+  glm::vec3 position{0};
+  int money = 0;
+  std::vector<UpgradeOfferSight> offers;
+};
+
 // A countdown shown over a structure: once it has passed, a button appears there to claim it.
 struct CountdownSight {
   std::string id;
@@ -137,6 +152,7 @@ struct Sight {
   std::vector<PopupSight> popups;  // front-most first
   MissionSight mission;
   FilterSight filter;
+  DeskSight desk;
 };
 
 // The progress the run report measures: read off the game's own counters, never acted on.

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Template.h"
+#include "game/economy/desk/DeskView.h"
 #include "game/framework/DVR.h"
 #include "game/framework/GameManager.h"
 #include "game/missions/GoalCondition.h"
@@ -19,6 +20,11 @@ namespace game {
 
 GoalStep::GoalStep() = default;
 GoalStep::~GoalStep() = default;
+
+void GoalStep::OnCreate() {
+  m_DeskShownConnection = DeskView::OnShow.Connect(*this, [this] { OnDeskViewShown(); });
+  m_DeskHiddenConnection = DeskView::OnHide.Connect(*this, [this] { OnDeskViewHidden(); });
+}
 
 const std::string& GoalStep::GetWordingFormat() const {
   static const std::string none;

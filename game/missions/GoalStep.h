@@ -100,6 +100,7 @@ class GoalStep : public eng::Component {
   void DestroyFogClearZone();
 
  protected:
+  void OnCreate() override;
   // The validation route from a kind: the animation with pulsing on, else the result at once.
   void EndLogic();
   GoalView* Panel() const;
@@ -124,6 +125,8 @@ class GoalStep : public eng::Component {
   bool m_EndRaised = false;
   int m_ValidatedConditionCount = 0;
   std::vector<eng::ScopedConnection> m_ConditionConnections;
+  eng::ScopedConnection m_DeskShownConnection;
+  eng::ScopedConnection m_DeskHiddenConnection;
   eng::Ref<eng::Object> m_FogClearZone;
   std::string m_ShownWording;
 

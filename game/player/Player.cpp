@@ -42,6 +42,10 @@
 #include "game/world/level/Level.h"
 #include "game/economy/needs/INeedCurrency.h"
 #include "game/player/BagManager.h"
+#include "game/economy/desk/Desk.h"
+#include "game/economy/desk/DeskManager.h"
+#include "game/economy/desk/DeskView.h"
+#include "game/economy/upgrades/UpgradeData.h"
 #include "game/missions/ui/GoalView.h"
 #include "game/missions/ui/ProgressionView.h"
 #include "game/player/PlayerStack.h"
@@ -143,7 +147,6 @@ void Player::BindFields(eng::Fields<Player>& f) {
   f("m_FirePower", &Player::m_FirePower).Range(0, 1e6);
   f("m_GrindLevel", &Player::m_GrindLevel).Range(0, 1000);
   f("m_GrindHitCount", &Player::m_GrindHitCount).Range(0, 1000);
-  f("m_BagCapacity", &Player::m_BagCapacity).Range(0, 1e9);
 }
 
 Player::Player() = default;
@@ -175,10 +178,15 @@ void Player::OnCreate() {
 
   m_PhaseConnection = FSMManager::onGamePhaseChanged.Connect(
       *this, [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
+  if (DeskManager* desk = DeskManager::Instance())
+    m_UpgradeConnection = desk->onUpgrade.Connect(*this, [this](const UpgradeData& _Data, int _Level, float _Value, bool _IsInit) {
+      OnUpgrade(_Data.m_SaveKey, _Level, _Value, _IsInit);
+    });
 }
 
 void Player::OnDestroySpecific() {
   m_PhaseConnection.Disconnect();
+  m_UpgradeConnection.Disconnect();
   if (MainCamera* camera = MainCamera::Instance(); camera && !m_AttackTargets.empty()) camera->EnableCombatMode(false);
 }
 
@@ -214,8 +222,6 @@ void Player::Spawn() {
   RefreshBubble(true);
   const IOxygenArea* area = FindOxygenArea();
   m_IsInBubble = area && area->IsPositionInside(tr.Position(), 0);
-  if (PlayerStack* stack = m_Stack.Get(); stack && m_BagCapacity > 0 && stack->GetMaxCapacity() <= 0)
-    stack->SetMaxCapacity(m_BagCapacity);
   ChangeState(State::NOTHING);
   FireTrigger(m_SpawnTrigger);
 }
@@ -774,17 +780,27 @@ void Player::Teleport(const glm::vec3& _Target) {
 void Player::EnableDesk(bool _Enable, bool _FromUI) {
   if (m_IsOnDesk == _Enable) return;
   m_IsOnDesk = _Enable;
+  DeskView* view = DeskView::Instance();
   if (_Enable) {
+    if (Desk_Character* desk = Desk_Character::Instance()) desk->Reach();
     if (BagManager* bag = BagManager::Instance()) bag->OnDeskViewOpened();
     if (_FromUI) {
+      if (view) view->Show(true);
       ZeroVelocity();
       ChangeState(State::IDLE);
     } else {
-      // The desk spot is where the character desk wants the player; the desk gives it with
-      // SetDeskSpot. Without one the player stays where he stopped.
+      if (DeskManager* manager = DeskManager::Instance()) manager->OnUpgradeViewOpened();
+      if (view) view->Show(false);
+      // Without a desk in the scene the spot given by SetDeskSpot (if any) is kept.
+      if (Desk_Character* desk = Desk_Character::Instance(); desk && desk->GetDeskSpot()) m_DeskSpot.Reset(desk->GetDeskSpot());
       ChangeState(State::GO_TO_DESK);
     }
+  } else {
+    if (view) view->Hide();
+    // The shop's starter-pack prompt ("CloseBag" from the top bar, "CloseUpgradeMenu" from the
+    // desk) joins here when the shop exists.
   }
+  if (ProgressionView* bar = ProgressionView::Instance()) bar->EnableButtons(!_Enable);
   if (!_FromUI)
     if (MainCamera* camera = MainCamera::Instance()) camera->SetDeskCam(_Enable);
 }

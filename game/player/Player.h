@@ -118,15 +118,13 @@ class Player : public SingletonMB<Player>, public IAttack, public IGrinder, publ
   float m_HoverboardRotation = 30;
   float m_HoverboardTransitionDuration = 0.25f;
 
-  // Values the character upgrades set (OnUpgrade); the scene gives the ones used until the
-  // upgrade desk reports its levels.
+  // Values the character upgrades set: the upgrade desk reports every level when play starts
+  // (OnUpgrade), so these only hold until then.
   float m_LifeBase = 10;
   float m_Speed = 5;
   int m_FirePower = 1;
   int m_GrindLevel = 1;
   int m_GrindHitCount = 1;
-  // The bag capacity until the "Stacking" upgrade is reported; 0 leaves the stack's own.
-  int m_BagCapacity = 0;
 
   // How far a walking step may be snapped onto the navigation mesh, and a teleport.
   static constexpr float c_StepSnapDistance = 2;
@@ -321,6 +319,7 @@ class Player : public SingletonMB<Player>, public IAttack, public IGrinder, publ
   std::vector<eng::Ref<IAttack>> m_AttackTargets;
   eng::Ref<IAttack> m_CurrentAttackTarget;
   eng::ScopedConnection m_PhaseConnection;
+  eng::ScopedConnection m_UpgradeConnection;
 };
 
 ENG_ENUM_NAMES(Player::State, "NOTHING", "SPAWN", "IDLE", "GRIND", "GIVE_CURRENCY", "RUN", "GO_TO_DESK",

@@ -175,6 +175,20 @@ INSTANTIATE_TEST_SUITE_P(
                s.water = {{glm::vec3(0, 0, -20), 6}};
              },
              Expect::DRAG_LEFT},
+        Case{"WalksToTheDeskWhenItCanPayForABiggerBag",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Right", {5, 0, 0})};
+               s.sight.desk = {true, {-6, 0, 0}, 10, {{"Speed", 2, false}, {"Stacking", 5, false}}};
+             },
+             Expect::DRAG_LEFT},
+        Case{"KeepsHarvestingWhileTheBagIsTooDearOrAtItsEnd",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Right", {5, 0, 0})};
+               s.sight.desk = {true, {-6, 0, 0}, 10, {{"Speed", 2, false}, {"Stacking", 50, false}, {"Grinding", 1, true}}};
+             },
+             Expect::DRAG_RIGHT},
         Case{"IgnoresALabelAcrossTheWater",
              [](FakeScreen& s) {
                s.sight.needs = {Label("Island", {0, 0, 20}, {{"Wood", 10}})};
@@ -264,6 +278,25 @@ TEST(Agent, AGameThatHoldsTheAstronautStillIsBeingStuck) {
   EXPECT_NE(played.stuck[0].find("does not let the astronaut move"), std::string::npos) << played.stuck[0];
   EXPECT_NE(played.stuck[0].find("mission 4: \"Zoom out\""), std::string::npos) << played.stuck[0];
   for (std::size_t i = before + 1; i < played.events.size(); ++i) EXPECT_NE(played.events[i].kind, eng::PointerEvent::Kind::Down);
+}
+
+// At the desk it buys the bag with the bag row's button, then closes the desk.
+TEST(Agent, BuysTheBagAtTheDeskThenClosesIt) {
+  FakeScreen screen;
+  screen.sight.desk = {true, {0, 0, 0}, 10, {{"Stacking", 5, false}}};
+  const std::vector<std::pair<std::string, ButtonSight>> buttons = {
+      {"\u00d7", {"UI/DeskView/Panel/Close", {470, 680}}},
+      {"5", {"UI/DeskView/Panel/Upgrade/Rows/Upgrade_Stacking/Buy", {420, 575}}},
+      {"20", {"UI/DeskView/Panel/Upgrade/Rows/Upgrade_Speed/Buy", {420, 465}}}};
+  screen.sight.popups = {{"UI/DeskView", buttons}};
+  Played played = Play(screen, 2);
+  ASSERT_FALSE(played.events.empty());
+  EXPECT_EQ(played.events[0].position, glm::vec2(420, 575)) << "the bag row";
+
+  screen.sight.desk.money = 2;  // paid
+  played = Play(screen, 2);
+  ASSERT_FALSE(played.events.empty());
+  EXPECT_EQ(played.events[0].position, glm::vec2(470, 680)) << "then the close button";
 }
 
 TEST(Agent, WaitingForACountdownIsNotBeingStuck) {

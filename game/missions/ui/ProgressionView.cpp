@@ -15,6 +15,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/currency/CurrencyLine.h"
+#include "game/economy/desk/DeskView.h"
 #include "game/missions/ui/ShowRef.h"
 #include "game/player/Player.h"
 #include "game/player/camera/MainCamera.h"
@@ -75,8 +76,9 @@ void ProgressionView::OnCreate() {
   EnableSellText(false);
   EnableZoomTuto(false);
   EnableMiniMapTuto(false);
-  // Screens still to come: their buttons wait hidden.
-  EnableDeskButton(false);
+  // The desk button needs the desk view to give the player back; screens still to come keep
+  // their buttons hidden.
+  EnableDeskButton(DeskView::Instance() != nullptr);
   ChangeShopButtonEnabledState(false);
   ChangeNoAdsButtonVisibleState(false);
   ChangeStarterPackButtonVisibleState(false);
@@ -198,8 +200,8 @@ void ProgressionView::EnableSellText(bool _Enabled) { ShowRef(m_TutoTextSell, _E
 void ProgressionView::EnableShopArrow(bool _Enabled) { ShowRef(m_TutoArrowShop, _Enabled); }
 void ProgressionView::EnableMiniMapButton(bool _Enabled) { ShowRef(m_MiniMapButton, _Enabled && m_MiniMapAvailable); }
 // The desk button opens the desk view, whose close button gives the player back: without that view
-// it would leave the player frozen at the desk, so it stays hidden until the view exists.
-void ProgressionView::EnableDeskButton(bool _Enabled) { ShowRef(m_DeskButton, _Enabled); }
+// it would leave the player frozen at the desk, so it is never shown without one.
+void ProgressionView::EnableDeskButton(bool _Enabled) { ShowRef(m_DeskButton, _Enabled && DeskView::Instance()); }
 void ProgressionView::ChangeNoAdsButtonVisibleState(bool _Visible) { ShowRef(m_NoAdsButton, _Visible); }
 
 bool ProgressionView::IsNoAdButtonActivated() const {
