@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 
 namespace eng {
 
 std::int64_t RoundHalfEven(double value) {
+  // Beyond what 64 bits hold (and for NaN) the result saturates instead of being undefined.
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (std::isnan(value)) return 0;
+  if (value >= kLimit) return std::numeric_limits<std::int64_t>::max();
+  if (value < -kLimit) return std::numeric_limits<std::int64_t>::min();
   double floorValue = std::floor(value);
   double diff = value - floorValue;
   auto lower = static_cast<std::int64_t>(floorValue);
@@ -16,7 +22,10 @@ std::int64_t RoundHalfEven(double value) {
   return (lower % 2 == 0) ? lower : lower + 1;
 }
 
-int RoundHalfEvenInt(double value) { return static_cast<int>(RoundHalfEven(value)); }
+int RoundHalfEvenInt(double value) {
+  return static_cast<int>(std::clamp<std::int64_t>(RoundHalfEven(value), std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
 
 float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }

@@ -6,7 +6,8 @@
 namespace eng {
 
 // Rounds to the nearest integer; a value exactly halfway goes to the even neighbour (2.5 -> 2,
-// 3.5 -> 4, -2.5 -> -2). Amounts of currency are rounded this way everywhere.
+// 3.5 -> 4, -2.5 -> -2). Amounts of currency are rounded this way everywhere. Beyond 64 bits the result
+// saturates (the int form at the int range); NaN gives 0.
 std::int64_t RoundHalfEven(double value);
 int RoundHalfEvenInt(double value);
 

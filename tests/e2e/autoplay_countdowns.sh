@@ -4,9 +4,8 @@
 # button through the interface, closes the rating request that pops up in front ("Not now"), and
 # grows the same bubbles as without countdowns, within 900 s of game time. The zoom mission starts
 # once the claimed level has grown and holds the astronaut under the goal filter: the agent presses
-# the zoom button the filter leaves open and plays on. The missions end as without countdowns up to
-# the asteroid's: by then the bag is full of fish and metal that no price label in reach asks for
-# (selling comes with the desk), so the fallen wood waits; the stuck periods name that mission.
+# the zoom button the filter leaves open and plays on. With the bigger bag bought at the desk every
+# mission of the list ends, the asteroid's too, before the run ends stuck where the centre island ends.
 # Usage: autoplay_countdowns.sh OUTPOST_EXE DATA_DIR
 set -u
 outpost=$1
@@ -36,11 +35,13 @@ first_stuck = min((e["t"] for e in events if e["event"] == "stuck"), default=1e9
 if first_stuck < last:
     print("FAIL: a wait for a countdown was taken for being stuck"); sys.exit(1)
 ended = [e["mission"] for e in events if e["event"] == "milestone" and e["name"] == "mission ended"]
-want = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M07_ZoomOut", "M08_PickNugget", "M17_CatchFish", "M17b_OpenEastClose"]
+# With the bag bought at the desk there is room for the asteroid's wood: every mission of the list ends.
+want = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M07_ZoomOut", "M08_PickNugget", "M17_CatchFish",
+        "M17b_OpenEastClose", "M23_AsteroidWood"]
 if ended != want:
     print("FAIL: missions ended", ended, "expected", want); sys.exit(1)
 stuck = [e["why"] for e in events if e["event"] == "stuck"]
-if not stuck or not all("(mission 8" in why for why in stuck):
-    print("FAIL: the stuck periods do not name the mission that waits:", stuck); sys.exit(1)
+if not stuck:
+    print("FAIL: the run did not end stuck where the centre island ends"); sys.exit(1)
 PY
 echo "autoplay_countdowns: OK"

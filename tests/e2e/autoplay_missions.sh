@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*"; exit 1; }
   --remote B_CLAIM_REWARD_ON_OFF=true >"$work/out.txt" 2>&1 || fail "the run exited $?: $(tail -20 "$work/out.txt")"
 claims=$(grep -cF "UI: click on 'UI/GoalView/Panel'" "$work/out.txt")
 [[ $claims == 2 ]] || fail "expected the two rewards so far claimed on the panel, saw $claims taps"
-python3 - "$work/report.jsonl" <<'PY' || exit 1
+python3 - "$work/report.jsonl" "$work/user/analytics.jsonl" <<'PY' || exit 1
 import json, sys
 events = [json.loads(line) for line in open(sys.argv[1])]
 ended = [e["mission"] for e in events if e["event"] == "milestone" and e["name"] == "mission ended"]
@@ -21,7 +21,10 @@ want = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M07_ZoomOut", "
 if ended != want:
     print("FAIL: missions ended", ended, "expected", want); sys.exit(1)
 money = [e["held"]["Money"] for e in events if e["event"] == "held"]
-if money[-1] - money[0] != 30:
-    print("FAIL: the rewards (20 and 10) paid", money[-1] - money[0], "money:", money); sys.exit(1)
+# What the agent spent at the desk comes back from the analytics sinks of soft currency.
+spent = sum(e["amount"] for e in map(json.loads, open(sys.argv[2]))
+            if e.get("flow") == "Sink" and e.get("currency") == "Soft")
+if money[-1] - money[0] + spent != 30:
+    print("FAIL: the rewards (20 and 10) paid", money[-1] - money[0] + spent, "money:", money, "spent", spent); sys.exit(1)
 PY
 echo "autoplay_missions: OK"

@@ -29,7 +29,7 @@ constexpr double c_IntMax = std::numeric_limits<std::int32_t>::max();
 int SaturatedPrice(double _Amount) {
   if (!(_Amount > 0)) return 0;  // also NaN
   if (_Amount >= c_IntMax) return static_cast<int>(c_IntMax);
-  return static_cast<int>(eng::RoundHalfEven(_Amount));
+  return eng::RoundHalfEvenInt(_Amount);
 }
 
 }  // namespace
