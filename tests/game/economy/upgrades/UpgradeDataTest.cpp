@@ -74,9 +74,15 @@ TEST_F(UpgradeDataTest, TheMultiplierRoundsHalvesToEvenAndHugePricesSaturate) {
     Save().SetUpgradeLevel(huge.m_SaveKey, level);
     EXPECT_EQ(huge.GetNextPrice(), kIntMax) << level;
   }
+  // The save store reads a multiplier back within 0.001 .. 1000: an absurd one costs 1000 times.
   Save().SetUpgradeCostMultiplier(1e30f);
   Save().SetUpgradeLevel(huge.m_SaveKey, 0);
-  EXPECT_EQ(huge.GetNextPrice(), kIntMax);
+  const int atOne = [&] {
+    Save().SetUpgradeCostMultiplier(1);
+    return huge.GetNextPrice();
+  }();
+  Save().SetUpgradeCostMultiplier(1e30f);
+  EXPECT_EQ(huge.GetNextPrice(), atOne * 1000);
 }
 
 // Saved levels are clamped before use; bonus levels raise the value and reach the maximum but never
