@@ -73,6 +73,7 @@ void Revivable_NewSpaceship::OnCreate() {
     // An old or corrupt save may name a step this ship does not have.
     m_Step = std::clamp(LoadState(c_StepKey), 0, LastIndex());
   }
+  m_SavedPendingChoice = LoadState(c_PendingChoiceKey);
   for (std::size_t i = 0; i < m_Steps.size(); ++i) {
     Step& step = m_Steps[i];
     step.Init();
@@ -91,7 +92,8 @@ void Revivable_NewSpaceship::OnBegin() {
   Revivable::OnBegin();
   if (!HasSteps()) return;
   // A choice the player had not finished when the game closed comes back first.
-  const int pending = LoadState(c_PendingChoiceKey);
+  const int pending = m_SavedPendingChoice;
+  m_SavedPendingChoice = 0;
   if (pending >= 1 && pending <= static_cast<int>(m_Steps.size())) {
     m_MustDisplayVIPPopUp = pending - 1 == m_StepForPopUp && pending - 1 < LastIndex();
     OpenChoice(pending - 1);

@@ -105,6 +105,7 @@ class Revivable_NewSpaceship : public Revivable, public ITrigger, public Spacesh
   bool m_IsGoal = false;
   bool m_MustDisplayVIPPopUp = false;
   bool m_IsChoiceOpen = false;
+  int m_SavedPendingChoice = 0;  // read at creation, re-opened at the first frame
   std::vector<eng::ScopedConnection> m_NeedConnections;
   eng::ScopedConnection m_PhaseConnection;
 };
