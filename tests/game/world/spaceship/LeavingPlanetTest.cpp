@@ -21,6 +21,7 @@
 #include "game/world/level/Level.h"
 #include "game/world/revive/Revivable.h"
 #include "game/world/spaceship/Revivable_NewSpaceship.h"
+#include "game/world/spaceship/Revivable_SpaceShip.h"
 #include "tests/game/framework/GameTestSupport.h"
 
 namespace game {
@@ -57,6 +58,40 @@ class LeavingPlanetTest : public testing_support::GameTest {
     return nullptr;
   }
 
+  // Carries what the need still asks for and stands by the ship until it is paid.
+  bool CarryAndPay(NeedCurrency& _Need, const eng::Object& _Ship) {
+    Player* player = Player::Instance();
+    PlayerStack* stack = player ? player->m_Stack.Get() : nullptr;
+    if (!stack || !_Need.IsEnabled()) return false;
+    stack->SetInfiniteStacking(true, false);
+    for (const NeedCurrency::Need& n : _Need.GetNeeds()) stack->GiveCurrency(*n.m_Data, n.GetRemCount());
+    // Walks in afresh, as a player coming back with the next step's load does: away, running, and back.
+    player->Teleport(_Ship.GetTransform().Position() + glm::vec3(0, 0, -7));
+    player->ChangeState(Player::State::RUN);
+    Frames(10);
+    player->ChangeState(Player::State::IDLE);
+    player->Teleport(_Ship.GetTransform().Position() + glm::vec3(0, 0, -1.5f));
+    const bool paid = RunUntil([&] { return _Need.IsValidated(); }, 60 * 40);
+    for (const NeedCurrency::Need& n : _Need.GetNeeds())
+      if (!paid) ADD_FAILURE() << n.m_Data->m_SaveKey << " given " << n.GetGivenCount() << "/" << n.GetTotalCount() << ", carried " << stack->GetCurrencyCount(*n.m_Data) << ", player at z " << player->GetTransform().Position().z << " in state " << static_cast<int>(player->GetState());
+    return paid;
+  }
+  // Pays every step of a new ship, each after the choice of the one before.
+  void PayAllSteps(Revivable_NewSpaceship& _Ship) {
+    for (int step = 0; step < static_cast<int>(_Ship.m_Steps.size()); ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      ASSERT_TRUE(RunUntil([&] { return _Ship.GetStep() == step && !_Ship.IsChoicePending(); }, 60 * 5));
+      NeedCurrency* need = _Ship.GetStepNeeds(step);
+      ASSERT_NE(need, nullptr);
+      ASSERT_TRUE(CarryAndPay(*need, _Ship.GetObject()));
+    }
+  }
+  static bool InPhase(GamePhase _Phase) { return FSMManager::Instance() && FSMManager::Instance()->CurrentPhase == _Phase; }
+  void FlyToTheNextPlanet() {
+    ASSERT_TRUE(RunUntil([] { return InPhase(GamePhase::META_VIEW); }, 60 * 30)) << "the astronaut walks to the ship and it takes off";
+    ASSERT_TRUE(RunUntil([] { return InPhase(GamePhase::GAME); }, 60 * 40)) << "the map ends by loading the next planet";
+  }
+
   eng::DataLibrary data;
   std::vector<std::string> phases;
   eng::Connection m_PhaseConnection;
@@ -72,32 +107,12 @@ TEST_F(LeavingPlanetTest, TheThreeStepsPaidTakeThePlayerToPlanetTwo) {
   for (ILevelWorker* worker : world.FindAll<ILevelWorker>()) worker->GetReviveNotification().Emit(true, false);
   ASSERT_TRUE(Level::Instance()->IsWorkerGoalValidated());
 
-  Player* player = Player::Instance();
-  PlayerStack* stack = player->m_Stack.Get();
-  ASSERT_NE(stack, nullptr);
-  stack->SetInfiniteStacking(true, false);
   phases.clear();
-  for (int step = 0; step < 3; ++step) {
-    SCOPED_TRACE("step " + std::to_string(step));
-    ASSERT_EQ(ship->GetStep(), step);
-    NeedCurrency* need = ship->GetStepNeeds(step);
-    ASSERT_NE(need, nullptr);
-    ASSERT_TRUE(need->IsEnabled()) << "the step is open for payment";
-    for (const NeedCurrency::Need& n : need->GetNeeds()) stack->GiveCurrency(*n.m_Data, n.GetRemCount());
-    player->Teleport(ship->GetObject().GetTransform().Position() + glm::vec3(0, 0, -1.5f));
-    const bool paid = RunUntil([&] { return need->IsValidated(); }, 60 * 40);
-    for (const NeedCurrency::Need& n : need->GetNeeds())
-      if (!paid) ADD_FAILURE() << n.m_Data->m_SaveKey << " given " << n.GetGivenCount() << "/" << n.GetTotalCount() << " carried " << stack->GetCurrencyCount(*n.m_Data) << " player at " << player->GetTransform().Position().z << " state " << static_cast<int>(player->GetState());
-    ASSERT_TRUE(paid) << "the carried amounts pay the step";
-    player->Teleport(ship->GetObject().GetTransform().Position() + glm::vec3(0, 0, -8));
-    if (step < 2) ASSERT_TRUE(RunUntil([&] { return ship->GetStep() == step + 1 && !ship->IsChoicePending(); }, 60 * 5));
-  }
+  PayAllSteps(*ship);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(RunUntil([] { return FSMManager::Instance()->CurrentPhase == GamePhase::WAITING_TO_LAUNCH; }, 60 * 5));
-  ASSERT_TRUE(RunUntil([] { return FSMManager::Instance()->CurrentPhase == GamePhase::META_VIEW; }, 60 * 30))
-      << "the astronaut walks to the ship and it takes off";
-  ASSERT_TRUE(RunUntil([] { return FSMManager::Instance() && FSMManager::Instance()->CurrentPhase == GamePhase::GAME; },
-                       60 * 40))
-      << "the map ends by loading the next planet";
+  FlyToTheNextPlanet();
+  if (HasFatalFailure()) return;
   EXPECT_EQ(phases, (std::vector<std::string>{"WAITING_TO_LAUNCH", "LAUNCH", "META_VIEW", "LOADING", "START_TRANSITION", "GAME"}));
   ASSERT_NE(SaveManager::Instance(), nullptr);
   EXPECT_EQ(SaveManager::Instance()->GetLevel(), 2);
@@ -109,6 +124,28 @@ TEST_F(LeavingPlanetTest, TheThreeStepsPaidTakeThePlayerToPlanetTwo) {
   for (const char* key : {Revivable_NewSpaceship::c_StepKey, Revivable_NewSpaceship::c_RepairedKey,
                           Revivable_NewSpaceship::c_PendingChoiceKey})
     EXPECT_EQ(SaveManager::Instance()->GetObjectState(key, probe, false), 0) << key;
+}
+
+TEST_F(LeavingPlanetTest, ThePlanetsFollowInALoop) {
+  for (const char* name : {"Planet_Aurora", "Planet_Dune", "Planet_Frost", "Planet_Aurora"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(Level::Instance(), nullptr);
+    ASSERT_EQ(Level::Instance()->GetObject().Name(), name);
+    if (std::string(name) == "Planet_Aurora" && SaveManager::Instance()->GetLevel() == 4) break;
+    for (ILevelWorker* worker : world.FindAll<ILevelWorker>()) worker->GetReviveNotification().Emit(true, false);
+    if (Revivable_SpaceShip* old = world.FindFirst<Revivable_SpaceShip>(false)) {
+      ASSERT_TRUE(CarryAndPay(*old->m_NeedCurrency, old->GetObject()));
+    } else {
+      Revivable_NewSpaceship* ship = world.FindFirst<Revivable_NewSpaceship>(false);
+      ASSERT_NE(ship, nullptr);
+      ship->Revive(false);
+      PayAllSteps(*ship);
+      if (HasFatalFailure()) return;
+    }
+    FlyToTheNextPlanet();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(SaveManager::Instance()->GetLevel(), 4);
 }
 
 }  // namespace
