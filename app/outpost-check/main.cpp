@@ -46,6 +46,8 @@ void CheckScenes(const eng::DataLibrary& library, eng::DataErrors& errors) {
 // held back.
 void CheckLevels(const eng::DataLibrary& library, eng::DataErrors& errors) {
   for (const game::LevelData* data : library.LoadAll<game::LevelData>("Levels")) {
+    if (!data->m_MetaPlanetTemplate)
+      errors.Add("data/records/Levels/" + data->Id() + ".json", "/m_MetaPlanetTemplate", "the planet has no look on the map of planets");
     const eng::Template* level = data->m_LevelTemplate;
     if (!level) continue;
     eng::World world;

@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/data/DataError.h"
 #include "game/world/bubbles/BubbleSpot.h"
+#include "game/world/spaceship/Revivable_NewSpaceship.h"
+#include "game/world/spaceship/Revivable_SpaceShip.h"
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/grinding/GrindCurrency.h"
@@ -37,6 +39,7 @@ class Checker {
     CheckPlacedUnits();
     CheckResources();
     CheckMissions(*level);
+    CheckSpaceship();
     return m_Sound;
   }
 
@@ -50,6 +53,25 @@ class Checker {
     if (!_Kind) Problem(_Object, _What + " names no currency kind");
     else if (!m_Offered.count(_Kind->m_SaveKey))
       Problem(_Object, _What + " is " + _Kind->m_SaveKey + ", which the planet does not offer (Level.m_LevelCurrencies)");
+  }
+
+  // A planet can only be left by its spaceship: one of either kind, every step of it payable.
+  void CheckSpaceship() {
+    const auto newShips = m_Level.GetComponentsInChildren<Revivable_NewSpaceship>(true);
+    const auto oldShips = m_Level.GetComponentsInChildren<Revivable_SpaceShip>(true);
+    if (newShips.empty() && oldShips.empty()) Problem(m_Level, "the planet has no spaceship: it could never be left");
+    for (const Revivable_NewSpaceship* ship : newShips) {
+      if (ship->m_Steps.empty()) Problem(ship->GetObject(), "Revivable_NewSpaceship.m_Steps is empty: the ship can never be repaired");
+      for (std::size_t i = 0; i < ship->m_Steps.size(); ++i) {
+        const NeedCurrency* need = ship->m_Steps[i].m_NeedCurrency.Get();
+        const std::string field = "Revivable_NewSpaceship.m_Steps/" + std::to_string(i) + "/m_NeedCurrency";
+        if (!need) Problem(ship->GetObject(), field + " is empty: that step can never be paid");
+        else
+          for (const NeedCurrency::Need& n : need->m_Needs) CheckKind(need->GetObject(), n.m_Data, field + " asks for a kind that");
+      }
+    }
+    for (const Revivable_SpaceShip* ship : oldShips)
+      if (!ship->m_NeedCurrency) Problem(ship->GetObject(), "Revivable_SpaceShip.m_NeedCurrency is empty: the ship can never be repaired");
   }
 
   void CheckBubbleSpots() {
