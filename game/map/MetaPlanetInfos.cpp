@@ -29,9 +29,12 @@ void MetaPlanetInfos::OnTick() {
   eng::Transform& transform = GetObject().GetTransform();
   const glm::vec3 toCamera = camera->GetTransform().Position() - transform.Position();
   if (glm::length(toCamera) < 1e-5f) return;
-  const glm::vec3 forward = glm::cross(glm::normalize(toCamera), glm::vec3(-1, 0, 0));
-  if (glm::length(forward) < 1e-5f) return;
-  transform.SetRotation(eng::LookRotation(glm::normalize(forward)));
+  // The rule's direction (towards the camera crossed with the left) lies across the view: it is
+  // the label's up, and the label's face looks back at the camera, so the text stands upright.
+  const glm::vec3 dir = glm::normalize(toCamera);
+  const glm::vec3 up = glm::cross(dir, glm::vec3(-1, 0, 0));
+  if (glm::length(up) < 1e-5f) return;
+  transform.SetRotation(eng::LookRotation(-dir, glm::normalize(up)));
 }
 
 }  // namespace game
