@@ -29,6 +29,7 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
     m_Held = held;
     m_Levels.clear();
     for (const auto& [spot, level] : _Progress.bubbleLevels) m_Levels[spot] = level;
+    m_ShipSteps = _Progress.shipSteps;
     return progressed;
   }
   if (_Progress.paidUnits > m_Paid) {
@@ -49,6 +50,18 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
       progressed = true;
     }
     known = std::max(known, level);
+  }
+  for (int step = m_ShipSteps + 1; step <= _Progress.shipSteps; ++step) {
+    if (!m_Reached.insert({m_Planet, "ship step#" + std::to_string(step)}).second) continue;
+    nlohmann::ordered_json details;
+    details["step"] = step;
+    m_Report.Milestone(_Time, m_Planet, "ship step", std::move(details));
+    progressed = true;
+  }
+  m_ShipSteps = std::max(m_ShipSteps, _Progress.shipSteps);
+  if (_Progress.takingOff && m_Reached.insert({m_Planet, "take-off"}).second) {
+    m_Report.Milestone(_Time, m_Planet, "take-off");
+    progressed = true;
   }
   if (_Progress.dead && !m_Dead) m_Report.Death(_Time, m_Planet, _Progress.position);
   m_Dead = _Progress.dead;

@@ -126,6 +126,8 @@ struct ProgressSight {
   int needCount = 0, resourceCount = 0;                         // on the whole planet
   std::vector<std::pair<std::string, int>> bubbleLevels;        // spot, inflated levels
   std::vector<std::pair<std::string, int>> held;                // kind, amount carried
+  int shipSteps = 0;       // repaired steps of the planet's spaceship
+  bool takingOff = false;  // the spaceship is leaving the planet
 };
 
 }  // namespace autoplay
