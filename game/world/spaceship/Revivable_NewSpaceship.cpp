@@ -78,8 +78,11 @@ void Revivable_NewSpaceship::OnCreate() {
     Step& step = m_Steps[i];
     step.Init();
     step.SetAlive(m_IsRepaired || static_cast<int>(i) < m_Step, true);
-    if (NeedCurrency* need = step.m_NeedCurrency.Get())
+    if (NeedCurrency* need = step.m_NeedCurrency.Get()) {
+      // A step takes payment only once the ship is revived and the step is the current one.
+      need->SetEnabled(false);
       m_NeedConnections.emplace_back(need->onValidated.Connect(*this, [this] { OnCurrencyValidated(); }));
+    }
     else
       eng::Log::Error("Revivable_NewSpaceship " + GetObject().Path() + ": m_Steps/" + std::to_string(i) +
                       "/m_NeedCurrency is empty; that step can never be paid");

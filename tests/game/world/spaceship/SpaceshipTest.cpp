@@ -167,7 +167,9 @@ TEST_F(SpaceshipTest, TheFirstConditionForAStepDecidesWhetherItsNeedOpens) {
     MakeLevel(0);
     Revivable_NewSpaceship& ship = MakeShip(3, c.conditionSteps, c.canUnlock);
     EXPECT_EQ(ship.CheckGoalConditions(0), c.expected);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(ship.GetStepNeeds(i)->IsEnabled()) << "a ship still in the fog takes no payment";
     ship.Revive(true);
+    EXPECT_FALSE(ship.GetStepNeeds(1)->IsEnabled()) << "only the current step is open";
     EXPECT_EQ(ship.GetStepNeeds(0)->IsEnabled(), c.expected);
     if (!c.expected) {
       conditions[0]->Unlock();
