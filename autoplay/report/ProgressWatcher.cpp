@@ -30,6 +30,7 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
     m_Levels.clear();
     for (const auto& [spot, level] : _Progress.bubbleLevels) m_Levels[spot] = level;
     for (const std::string& mission : _Progress.missionsEnded) m_Reached.insert({m_Planet, "mission " + mission});
+    m_ShipSteps = _Progress.shipSteps;
     return progressed;
   }
   if (_Progress.paidUnits > m_Paid) {
@@ -56,6 +57,18 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
     nlohmann::ordered_json details;
     details["mission"] = mission;
     m_Report.Milestone(_Time, m_Planet, "mission ended", std::move(details));
+    progressed = true;
+  }
+  for (int step = m_ShipSteps + 1; step <= _Progress.shipSteps; ++step) {
+    if (!m_Reached.insert({m_Planet, "ship step#" + std::to_string(step)}).second) continue;
+    nlohmann::ordered_json details;
+    details["step"] = step;
+    m_Report.Milestone(_Time, m_Planet, "ship step", std::move(details));
+    progressed = true;
+  }
+  m_ShipSteps = std::max(m_ShipSteps, _Progress.shipSteps);
+  if (_Progress.takingOff && m_Reached.insert({m_Planet, "take-off"}).second) {
+    m_Report.Milestone(_Time, m_Planet, "take-off");
     progressed = true;
   }
   if (_Progress.dead && !m_Dead) m_Report.Death(_Time, m_Planet, _Progress.position);

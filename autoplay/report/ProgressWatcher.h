@@ -30,6 +30,7 @@ class ProgressWatcher {
   long long m_Paid = 0;
   int m_Held = 0;
   bool m_Dead = false;
+  int m_ShipSteps = 0;
   double m_NextHeld = 0;
   std::map<std::string, int> m_Levels;
   std::set<std::pair<int, std::string>> m_Reached;  // (planet, milestone key): each listed once

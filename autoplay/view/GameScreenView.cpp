@@ -35,6 +35,8 @@
 #include "game/world/bubbles/Circle.h"
 #include "game/world/bubbles/CircleManager.h"
 #include "game/world/level/Level.h"
+#include "game/world/spaceship/Revivable_NewSpaceship.h"
+#include "game/world/spaceship/Revivable_SpaceShip.h"
 
 namespace autoplay {
 
@@ -342,6 +344,12 @@ ProgressSight GameScreenView::Progress() const {
     for (const game::NeedCurrency::Need& n : need->GetNeeds()) p.paidUnits += n.GetGivenCount();
   }
   p.resourceCount = static_cast<int>(m_World.FindAll<game::GrindCurrency>(true).size());
+  for (const game::Revivable_NewSpaceship* ship : m_World.FindAll<game::Revivable_NewSpaceship>(true))
+    p.shipSteps += ship->GetStep() + (ship->IsRepaired() ? 1 : 0);
+  for (const game::Revivable_SpaceShip* ship : m_World.FindAll<game::Revivable_SpaceShip>(true))
+    p.shipSteps += ship->IsRepaired() ? 1 : 0;
+  const game::FSMManager* phase = game::FSMManager::Instance();
+  p.takingOff = phase && phase->CurrentPhase == game::GamePhase::LAUNCH;
   for (const game::BubbleSpot* spot : m_World.FindAll<game::BubbleSpot>(true))
     p.bubbleLevels.emplace_back(spot->GetObject().Name(), spot->IsInflated() ? spot->GetInflateLevel() + 1 : 0);
   if (const game::Level* level = game::Level::Instance())

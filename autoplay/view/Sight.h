@@ -166,6 +166,8 @@ struct ProgressSight {
   std::vector<std::pair<std::string, int>> bubbleLevels;        // spot, inflated levels
   std::vector<std::pair<std::string, int>> held;                // kind, amount carried
   std::vector<std::string> missionsEnded;                       // the planet's missions reached, in list order
+  int shipSteps = 0;       // repaired steps of the planet's spaceship
+  bool takingOff = false;  // the spaceship is leaving the planet
 };
 
 }  // namespace autoplay

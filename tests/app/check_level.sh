@@ -17,6 +17,12 @@ level = json.load(open(path))
 kids = level["children"]
 names = [c.get("name") for c in kids]
 kids[names.index("SouthCloseBubble")]["name"] = "WestCloseBubble"
+# The in-game map's zones name the renamed spot too: point them at the new name.
+for c in kids:
+    if c.get("name") == "MiniMap":
+        for zone in c["children"]:
+            for comp in zone["components"]:
+                comp["m_AssociatedBubble"] = [b.replace("SouthCloseBubble", "WestCloseBubble") for b in comp["m_AssociatedBubble"]]
 for c in kids:
     if c.get("name") == "CenterBubble":
         for need in c["children"]:

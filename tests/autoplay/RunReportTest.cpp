@@ -89,6 +89,28 @@ TEST(ProgressWatcher, ReportsDeathsNewPlanetsAndWhatIsCarried) {
   EXPECT_EQ(report.Events().back()["planet"], 2);
 }
 
+TEST(ProgressWatcher, ListsEachShipStepAndTheTakeOffOnce) {
+  RunReport report;
+  ProgressWatcher watcher(report);
+  ProgressSight p = Counters(0, {{"Center", 1}});
+  p.shipSteps = 1;  // a continued save: the first step was paid before the run
+  watcher.Watch(0, p);
+  for (int t = 1; t <= 6; ++t) {
+    p.shipSteps = t < 3 ? 1 : 3;  // two steps in one frame
+    p.takingOff = t >= 5;
+    p.playing = t < 5;
+    watcher.Watch(t, p);
+  }
+  int steps = 0;
+  for (const auto& e : report.Events()) {
+    if (e["event"] == "milestone" && e["name"] == "ship step") {
+      EXPECT_EQ(e["step"], 2 + steps++);
+    }
+  }
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(Milestones(report), (std::vector<std::string>{"ship step", "ship step", "take-off"}));
+}
+
 TEST(RunReport, WritesShortStableLines) {
   const auto path = std::filesystem::path(testing::TempDir()) / "autoplay_report.jsonl";
   {

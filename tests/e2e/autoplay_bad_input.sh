@@ -22,7 +22,14 @@ expect() {  # expect STATUS TEXT ARGS...: the run exits STATUS and its output ho
 
 # Planet 1 swapped for a planet with no resource and no price.
 cp -r "$data" "$work/empty"
-sed -i 's/"planet_aurora"/"planet_dune"/' "$work/empty/records/Levels/Level_01_Aurora.json"
+cat > "$work/empty/templates/planets/planet_empty.json" <<'JSON'
+{"name": "Planet_Empty", "components": [{"type": "NavMesh", "m_CellSize": 0.2, "m_AgentRadius": 0.3},
+  {"type": "Level", "m_PlayerSpot": "./PlayerSpot", "m_LevelCurrencies": ["Wood"]}],
+ "children": [{"name": "Ground", "components": [{"type": "MeshRenderer", "m_Model": "planet_ground_dune"},
+    {"type": "NavSurface", "m_Cylinder": true, "m_Center": [0, -0.5, 0], "m_Radius": 8.6, "m_Height": 1}]},
+  {"name": "PlayerSpot", "position": [0, 0, 0]}]}
+JSON
+sed -i 's/"planet_aurora"/"planet_empty"/' "$work/empty/records/Levels/Level_01_Aurora.json"
 expect 1 "cannot start: planet 1 is empty" --autoplay --content "$work/empty" --report "$work/empty.jsonl"
 grep -qF '"reason":"cannot start"' "$work/empty.jsonl" || fail "the report does not say the agent could not start"
 

@@ -141,6 +141,8 @@ void MainCamera::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
     StartRoutine(TransitionRoutine(this, GoalPosition(), PlayerSpotPosition(), 0.5f, 0.5f, m_StartTransitionDuration,
                                    enterGame));
   }
+  // The map may open straight from LOADING (a new player's first flight), before any planet woke the rig.
+  if (_NewPhase == GamePhase::META_VIEW) EnableCameras(true);
   if (_NewPhase == GamePhase::META_VIEW && m_MetaBackTemplate) {
     const eng::Transform& cam = GetCameraObject().GetTransform();
     m_MetaBack.Reset(GetWorld().Instantiate(*m_MetaBackTemplate, cam.Position(), glm::quat(1, 0, 0, 0)));

@@ -47,7 +47,8 @@ void CircleCamera::OnCreate() {
   camera.SetEnabled(false);
   m_PhaseConnection = FSMManager::onGamePhaseChanged.Connect(*this, [this](GamePhase, GamePhase _New) {
     // The planet map has no bubbles and must not lie under the planet's fog.
-    if (_New == GamePhase::META_VIEW) eng::RenderSettings::Of(GetWorld()).fogMask.enabled = false;
+    m_IsMetaView = _New == GamePhase::META_VIEW;
+    if (m_IsMetaView) eng::RenderSettings::Of(GetWorld()).fogMask.enabled = false;
   });
 }
 
@@ -77,6 +78,8 @@ void CircleCamera::FrameDiscs(eng::Camera& _Camera) const {
 void CircleCamera::OnLateTick() {
   if (!m_IsDirty) return;
   m_IsDirty = false;
+  // Clearing the planet's discs on the way to the map must not bring the fog back over it.
+  if (m_IsMetaView) return;
   eng::Camera* camera = m_Camera.Get();
   if (!camera) return;
   FrameDiscs(*camera);

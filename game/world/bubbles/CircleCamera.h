@@ -25,6 +25,7 @@ class CircleCamera : public SingletonMB<CircleCamera> {
   // The camera to use; when unset, one is made on this object.
   eng::Ref<eng::Camera> m_Camera;
   bool m_IsDirty = false;
+  bool m_IsMetaView = false;
   // Mask resolution in pixels (square).
   int m_MaskResolution = 512;
   // Height of the camera above the ground.

@@ -13,6 +13,8 @@
 #include "engine/data/DataError.h"
 #include "game/combat/CombatCheck.h"
 #include "game/world/bubbles/BubbleSpot.h"
+#include "game/world/spaceship/Revivable_NewSpaceship.h"
+#include "game/world/spaceship/Revivable_SpaceShip.h"
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/grinding/GrindCurrency.h"
@@ -45,6 +47,7 @@ class Checker {
     CheckResources();
     CheckMissions(*level);
     if (!CombatCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
+    CheckSpaceship();
     return m_Sound;
   }
 
@@ -58,6 +61,25 @@ class Checker {
     if (!_Kind) Problem(_Object, _What + " names no currency kind");
     else if (!m_Offered.count(_Kind->m_SaveKey))
       Problem(_Object, _What + " is " + _Kind->m_SaveKey + ", which the planet does not offer (Level.m_LevelCurrencies)");
+  }
+
+  // A planet can only be left by its spaceship: one of either kind, every step of it payable.
+  void CheckSpaceship() {
+    const auto newShips = m_Level.GetComponentsInChildren<Revivable_NewSpaceship>(true);
+    const auto oldShips = m_Level.GetComponentsInChildren<Revivable_SpaceShip>(true);
+    if (newShips.empty() && oldShips.empty()) Problem(m_Level, "the planet has no spaceship: it could never be left");
+    for (const Revivable_NewSpaceship* ship : newShips) {
+      if (ship->m_Steps.empty()) Problem(ship->GetObject(), "Revivable_NewSpaceship.m_Steps is empty: the ship can never be repaired");
+      for (std::size_t i = 0; i < ship->m_Steps.size(); ++i) {
+        const NeedCurrency* need = ship->m_Steps[i].m_NeedCurrency.Get();
+        const std::string field = "Revivable_NewSpaceship.m_Steps/" + std::to_string(i) + "/m_NeedCurrency";
+        if (!need) Problem(ship->GetObject(), field + " is empty: that step can never be paid");
+        else
+          for (const NeedCurrency::Need& n : need->m_Needs) CheckKind(need->GetObject(), n.m_Data, field + " asks for a kind that");
+      }
+    }
+    for (const Revivable_SpaceShip* ship : oldShips)
+      if (!ship->m_NeedCurrency) Problem(ship->GetObject(), "Revivable_SpaceShip.m_NeedCurrency is empty: the ship can never be repaired");
   }
 
   void CheckBubbleSpots() {
@@ -147,6 +169,9 @@ bool LevelCheck::Check(const eng::Object& _Level, const std::string& _File, eng:
 
 void LevelCheck::CheckAll(const eng::DataLibrary& _Library, eng::DataErrors& _Errors) {
   for (const LevelData* data : _Library.LoadAll<LevelData>("Levels")) {
+    if (!data->m_MetaPlanetTemplate)
+      _Errors.Add("data/records/Levels/" + data->Id() + ".json", "/m_MetaPlanetTemplate",
+                  "the planet has no look on the map of planets");
     const eng::Template* level = data->m_LevelTemplate;
     if (!level) continue;  // reported where the record is read: the field is required
     // Built in a scratch world; its hooks run there without the game around them, so their log

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The data checker makes sure every planet can be left: on a copy of the shipped data where planet
+# 1's spaceship has no steps, planet 2 has no spaceship and planet 3 has no look on the map, it
+# names each problem with its file.
+# Usage: check_spaceship.sh OUTPOST_EXE CHECK_EXE DATA_DIR
+set -u
+check_exe=$2
+data_dir=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$data_dir" "$work/data"
+python3 - "$work/data" <<'PY'
+import json, sys
+root = sys.argv[1]
+aurora = root + "/templates/planets/planet_aurora.json"
+level = json.load(open(aurora))
+for c in level["children"]:
+    if c.get("name") == "SpaceShip_Level_1":
+        c["components"] = [{"type": "Revivable_NewSpaceship", "m_Steps": []}]
+json.dump(level, open(aurora, "w"), indent=1)
+dune = root + "/templates/planets/planet_dune.json"
+level = json.load(open(dune))
+level["children"] = [c for c in level["children"] if c.get("name") != "SpaceShip_Level_2"]
+for c in level["components"]:
+    if c["type"] == "Level":
+        c.pop("m_SpaceshipTr", None)
+json.dump(level, open(dune, "w"), indent=1)
+frost = root + "/records/Levels/Level_03_Frost.json"
+record = json.load(open(frost))
+record["m_MetaPlanetTemplate"] = None
+json.dump(record, open(frost, "w"), indent=1)
+PY
+output=$("$check_exe" "$work/data" 2>&1)
+status=$?
+fail() { echo "FAIL: $1"; echo "$output"; exit 1; }
+[ "$status" -eq 1 ] || fail "outpost-check exited with $status, expected 1"
+grep -q "planet_aurora.json: .*SpaceShip_Level_1: Revivable_NewSpaceship.m_Steps is empty" <<<"$output" || fail "the ship without steps"
+grep -q "planet_dune.json: .*the planet has no spaceship" <<<"$output" || fail "the planet without a ship"
+grep -q "Level_03_Frost.json: /m_MetaPlanetTemplate: the planet has no look on the map" <<<"$output" || fail "the planet without a map look"
+echo "PASS"

@@ -1,0 +1,152 @@
+// Leaving the shipped first planet: the astronaut carries what the spaceship's three steps ask for
+// and pays them at the ship, the game goes GAME -> WAITING_TO_LAUNCH -> LAUNCH -> META_VIEW, the
+// map flies him on and planet 2 is loaded, with the planet number saved.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/data/DataLibrary.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
+#include "game/economy/currency/CurrencyData.h"
+#include "game/economy/needs/NeedCurrency.h"
+#include "game/framework/FSMManager.h"
+#include "game/framework/GameManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerStack.h"
+#include "game/save/SaveManager.h"
+#include "game/world/level/ILevelWorker.h"
+#include "game/world/level/Level.h"
+#include "game/world/revive/Revivable.h"
+#include "game/world/spaceship/Revivable_NewSpaceship.h"
+#include "game/world/spaceship/Revivable_SpaceShip.h"
+#include "tests/game/framework/GameTestSupport.h"
+
+namespace game {
+namespace {
+
+class LeavingPlanetTest : public testing_support::GameTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data")) << data.Errors().ToString();
+    InstallServices();
+    data.Install(world);
+    eng::Input::Of(world);
+    eng::ui::UiSystem::Of(world);
+    m_PhaseConnection = FSMManager::onGamePhaseChanged.Connect(
+        [this](GamePhase, GamePhase _New) { phases.push_back(GamePhaseName(_New)); });
+    ASSERT_TRUE(world.LoadScene("Game"));
+    RunUntil([] { return FSMManager::Instance() && FSMManager::Instance()->CurrentPhase == GamePhase::GAME; }, 900);
+    ASSERT_EQ(FSMManager::Instance()->CurrentPhase, GamePhase::GAME);
+  }
+  void TearDown() override { m_PhaseConnection.Disconnect(); }
+
+  template <class F>
+  bool RunUntil(F done, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+
+  Revivable_NewSpaceship* Ship() const {
+    for (Revivable_NewSpaceship* ship : world.FindAll<Revivable_NewSpaceship>())
+      if (ship->GetObject().Name() == "SpaceShip_Level_1") return ship;
+    return nullptr;
+  }
+
+  // Carries what the need still asks for and stands by the ship until it is paid.
+  bool CarryAndPay(NeedCurrency& _Need, const eng::Object& _Ship) {
+    Player* player = Player::Instance();
+    PlayerStack* stack = player ? player->m_Stack.Get() : nullptr;
+    if (!stack || !_Need.IsEnabled()) return false;
+    stack->SetInfiniteStacking(true, false);
+    for (const NeedCurrency::Need& n : _Need.GetNeeds()) stack->GiveCurrency(*n.m_Data, n.GetRemCount());
+    // Walks in afresh, as a player coming back with the next step's load does: away, running, and back.
+    player->Teleport(_Ship.GetTransform().Position() + glm::vec3(0, 0, -7));
+    player->ChangeState(Player::State::RUN);
+    Frames(10);
+    player->ChangeState(Player::State::IDLE);
+    player->Teleport(_Ship.GetTransform().Position() + glm::vec3(0, 0, -1.5f));
+    const bool paid = RunUntil([&] { return _Need.IsValidated(); }, 60 * 40);
+    for (const NeedCurrency::Need& n : _Need.GetNeeds())
+      if (!paid) ADD_FAILURE() << n.m_Data->m_SaveKey << " given " << n.GetGivenCount() << "/" << n.GetTotalCount() << ", carried " << stack->GetCurrencyCount(*n.m_Data) << ", player at z " << player->GetTransform().Position().z << " in state " << static_cast<int>(player->GetState());
+    return paid;
+  }
+  // Pays every step of a new ship, each after the choice of the one before.
+  void PayAllSteps(Revivable_NewSpaceship& _Ship) {
+    for (int step = 0; step < static_cast<int>(_Ship.m_Steps.size()); ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      ASSERT_TRUE(RunUntil([&] { return _Ship.GetStep() == step && !_Ship.IsChoicePending(); }, 60 * 5));
+      NeedCurrency* need = _Ship.GetStepNeeds(step);
+      ASSERT_NE(need, nullptr);
+      ASSERT_TRUE(CarryAndPay(*need, _Ship.GetObject()));
+    }
+  }
+  static bool InPhase(GamePhase _Phase) { return FSMManager::Instance() && FSMManager::Instance()->CurrentPhase == _Phase; }
+  void FlyToTheNextPlanet() {
+    ASSERT_TRUE(RunUntil([] { return InPhase(GamePhase::META_VIEW); }, 60 * 30)) << "the astronaut walks to the ship and it takes off";
+    ASSERT_TRUE(RunUntil([] { return InPhase(GamePhase::GAME); }, 60 * 40)) << "the map ends by loading the next planet";
+  }
+
+  eng::DataLibrary data;
+  std::vector<std::string> phases;
+  eng::Connection m_PhaseConnection;
+};
+
+TEST_F(LeavingPlanetTest, TheThreeStepsPaidTakeThePlayerToPlanetTwo) {
+  Revivable_NewSpaceship* ship = Ship();
+  ASSERT_NE(ship, nullptr);
+  ASSERT_EQ(ship->m_Steps.size(), 3u);
+  // The bubbles on the way to the ship and the planet's workers stand in for the hours of play
+  // before it: the ship is revived and every worker rescued.
+  ship->Revive(false);
+  for (ILevelWorker* worker : world.FindAll<ILevelWorker>()) worker->GetReviveNotification().Emit(true, false);
+  ASSERT_TRUE(Level::Instance()->IsWorkerGoalValidated());
+
+  phases.clear();
+  PayAllSteps(*ship);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RunUntil([] { return FSMManager::Instance()->CurrentPhase == GamePhase::WAITING_TO_LAUNCH; }, 60 * 5));
+  FlyToTheNextPlanet();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(phases, (std::vector<std::string>{"WAITING_TO_LAUNCH", "LAUNCH", "META_VIEW", "LOADING", "START_TRANSITION", "GAME"}));
+  ASSERT_NE(SaveManager::Instance(), nullptr);
+  EXPECT_EQ(SaveManager::Instance()->GetLevel(), 2);
+  ASSERT_NE(Level::Instance(), nullptr);
+  EXPECT_EQ(Level::Instance()->GetObject().Name(), "Planet_Dune");
+  EXPECT_EQ(Ship(), nullptr) << "planet 1's ship is gone with it";
+  // Planet 2 starts from a clean level file: nothing of planet 1's ship followed it there.
+  eng::Object& probe = world.CreateObject("SpaceShip_Level_1");
+  for (const char* key : {Revivable_NewSpaceship::c_StepKey, Revivable_NewSpaceship::c_RepairedKey,
+                          Revivable_NewSpaceship::c_PendingChoiceKey})
+    EXPECT_EQ(SaveManager::Instance()->GetObjectState(key, probe, false), 0) << key;
+}
+
+TEST_F(LeavingPlanetTest, ThePlanetsFollowInALoop) {
+  for (const char* name : {"Planet_Aurora", "Planet_Dune", "Planet_Frost", "Planet_Aurora"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(Level::Instance(), nullptr);
+    ASSERT_EQ(Level::Instance()->GetObject().Name(), name);
+    if (std::string(name) == "Planet_Aurora" && SaveManager::Instance()->GetLevel() == 4) break;
+    for (ILevelWorker* worker : world.FindAll<ILevelWorker>()) worker->GetReviveNotification().Emit(true, false);
+    if (Revivable_SpaceShip* old = world.FindFirst<Revivable_SpaceShip>(false)) {
+      ASSERT_TRUE(CarryAndPay(*old->m_NeedCurrency, old->GetObject()));
+    } else {
+      Revivable_NewSpaceship* ship = world.FindFirst<Revivable_NewSpaceship>(false);
+      ASSERT_NE(ship, nullptr);
+      ship->Revive(false);
+      PayAllSteps(*ship);
+      if (HasFatalFailure()) return;
+    }
+    FlyToTheNextPlanet();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(SaveManager::Instance()->GetLevel(), 4);
+}
+
+}  // namespace
+}  // namespace game
