@@ -17,12 +17,14 @@ level = json.load(open(path))
 kids = level["children"]
 names = [c.get("name") for c in kids]
 kids[names.index("SouthCloseBubble")]["name"] = "WestCloseBubble"
-# The in-game map's zones name the renamed spot too: point them at the new name.
+# The in-game map's zones name both spots by path, which the repeated name would make ambiguous (an
+# error of its own, found before the level is built): they leave both out here.
 for c in kids:
     if c.get("name") == "MiniMap":
         for zone in c["children"]:
             for comp in zone["components"]:
-                comp["m_AssociatedBubble"] = [b.replace("SouthCloseBubble", "WestCloseBubble") for b in comp["m_AssociatedBubble"]]
+                comp["m_AssociatedBubble"] = [b for b in comp["m_AssociatedBubble"]
+                                              if not b.endswith(("SouthCloseBubble", "WestCloseBubble"))]
 for c in kids:
     if c.get("name") == "CenterBubble":
         for need in c["children"]:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The agent refuses what it cannot play, and says so: a planet with nothing on it (status 1, "cannot
-# start"), a game that never loads a planet (no planet in the data: status 1 too), a report or a
+# The agent refuses what it cannot play, and says so: a planet with nothing on it (refused by the
+# data check, status 1), a game that never loads a planet (no planet in the data: status 1 too), a report or a
 # recording that cannot be written and --report without --autoplay (usage errors, status 2).
 # Usage: autoplay_bad_input.sh OUTPOST_EXE DATA_DIR
 set -u
@@ -30,8 +30,9 @@ cat > "$work/empty/templates/planets/planet_empty.json" <<'JSON'
   {"name": "PlayerSpot", "position": [0, 0, 0]}]}
 JSON
 sed -i 's/"planet_aurora"/"planet_empty"/' "$work/empty/records/Levels/Level_01_Aurora.json"
-expect 1 "cannot start: planet 1 is empty" --autoplay --content "$work/empty" --report "$work/empty.jsonl"
-grep -qF '"reason":"cannot start"' "$work/empty.jsonl" || fail "the report does not say the agent could not start"
+# A planet without a spaceship could never be left: the data check refuses it before anything
+# starts, so the agent's own "planet 1 is empty" answer is no longer reached from shipped-style data.
+expect 1 "the planet has no spaceship" --autoplay --content "$work/empty" --report "$work/empty.jsonl"
 
 # No planet at all (an empty planet list, which the data allows): the game never reaches play.
 cp -r "$data" "$work/none"
