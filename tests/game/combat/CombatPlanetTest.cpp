@@ -27,34 +27,20 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
 #include "game/save/SaveManager.h"
-#include "tests/game/framework/GameTestSupport.h"
+#include "tests/game/framework/ShippedGameTest.h"
 #include "tests/game/framework/OffscreenShot.h"
 
 namespace game {
 namespace {
 
-class CombatPlanetTest : public testing_support::GameTest {
+class CombatPlanetTest : public testing_support::ShippedGameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data")) << data.Errors().ToString();
-    InstallServices();
-    data.Install(world);
-    eng::Input::Of(world);
-    eng::ui::UiSystem::Of(world);
+    LoadShippedData();
+    if (HasFatalFailure()) return;
     gold = data.Find<CurrencyData>("Gold");
     ASSERT_NE(gold, nullptr);
     StartGame();
-  }
-
-  void StartGame() {
-    ASSERT_TRUE(world.LoadScene("Game"));
-    for (int i = 0; i < 900 && (!FSMManager::Instance() || FSMManager::Instance()->CurrentPhase != GamePhase::GAME); ++i)
-      Frame();
-    ASSERT_EQ(FSMManager::Instance()->CurrentPhase, GamePhase::GAME);
-    player = Player::Instance();
-    ASSERT_NE(player, nullptr);
-    stack = player->m_Stack.Get();
-    ASSERT_NE(stack, nullptr);
   }
 
   template <class T>
@@ -89,10 +75,7 @@ class CombatPlanetTest : public testing_support::GameTest {
     return eng::NavSystem::Of(world).FindNearestPoint({1, 0, -21.6f}, 0.3f).has_value();
   }
 
-  eng::DataLibrary data;
   const CurrencyData* gold = nullptr;
-  Player* player = nullptr;
-  PlayerStack* stack = nullptr;
 };
 
 TEST_F(CombatPlanetTest, TheEastFarGuardFightsToDeathPaysGoldAndComesBackOnceThePlayerLeft) {

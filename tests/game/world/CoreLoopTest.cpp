@@ -28,34 +28,25 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
 #include "game/framework/DebugView.h"
-#include "tests/game/framework/GameTestSupport.h"
+#include "tests/game/framework/ShippedGameTest.h"
 #include "tests/game/framework/OffscreenShot.h"
 
 namespace game {
 namespace {
 
-class CoreLoopTest : public testing_support::GameTest {
+class CoreLoopTest : public testing_support::ShippedGameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data")) << data.Errors().ToString();
-    InstallServices();
-    data.Install(world);
-    eng::Input::Of(world);
-    eng::ui::UiSystem::Of(world);
+    LoadShippedData();
+    if (HasFatalFailure()) return;
     wood = data.Find<CurrencyData>("Wood");
     ASSERT_NE(wood, nullptr);
     StartGame();
   }
 
   void StartGame() {
-    ASSERT_TRUE(world.LoadScene("Game"));
-    for (int i = 0; i < 900 && (!FSMManager::Instance() || FSMManager::Instance()->CurrentPhase != GamePhase::GAME); ++i)
-      Frame();
-    ASSERT_EQ(FSMManager::Instance()->CurrentPhase, GamePhase::GAME);
-    player = Player::Instance();
-    ASSERT_NE(player, nullptr);
-    stack = player->m_Stack.Get();
-    ASSERT_NE(stack, nullptr);
+    ShippedGameTest::StartGame();
+    if (HasFatalFailure()) return;
     center = nullptr;
     for (BubbleSpot* spot : world.FindAll<BubbleSpot>())
       if (spot->GetObject().Name() == "CenterBubble") center = spot;
@@ -168,10 +159,7 @@ class CoreLoopTest : public testing_support::GameTest {
     return total ? static_cast<float>(grass) / static_cast<float>(total) : 0.f;
   }
 
-  eng::DataLibrary data;
   const CurrencyData* wood = nullptr;
-  Player* player = nullptr;
-  PlayerStack* stack = nullptr;
   BubbleSpot* center = nullptr;
 };
 
