@@ -9,8 +9,6 @@
 #include "engine/data/DataError.h"
 #include "engine/data/DataLibrary.h"
 #include "engine/data/Template.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/nav/NavSurface.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/SphereVolume.h"
 #include "game/combat/AttackManager.h"
@@ -22,6 +20,7 @@
 #include "game/player/PlayerStack.h"
 #include "game/world/level/Level.h"
 #include "tests/game/save/SaveTestSupport.h"
+#include "tests/game/world/level/RoundPlanet.h"
 
 namespace game::testing_support {
 
@@ -70,18 +69,7 @@ class CombatTest : public SaveTest {
   void SetUp() override {
     eng::World::CreationBatch batch(world);
     save = &Open();
-    eng::Object& planet = world.CreateObject("Planet");
-    planet.AddComponent<eng::NavMesh>();
-    eng::Object& ground = world.CreateObject("Ground", &planet);
-    ground.GetTransform().SetPosition({0, -0.5f, 0});
-    auto& surface = ground.AddComponent<eng::NavSurface>();
-    surface.m_Cylinder = true;
-    surface.m_Radius = 30;
-    surface.m_Height = 1;
-    eng::Object& spot = world.CreateObject("PlayerSpot", &planet);
-    level = &planet.AddComponent<Level>();
-    level->m_PlayerSpot = &spot;
-    level->m_LevelCurrencies = {&gold};
+    level = &testing_support::RoundPlanet(world, 30, {&gold});
     attacks = &world.CreateObject("AttackManager").AddComponent<AttackManager>();
 
     eng::Object& p = world.CreateObject("Player");

@@ -8,8 +8,6 @@
 #include "engine/data/DataLibrary.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Template.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/nav/NavSurface.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/SphereVolume.h"
 #include "game/economy/currency/Currency.h"
@@ -27,6 +25,7 @@
 #include "game/world/revive/Revivable.h"
 #include "game/save/SaveManager.h"
 #include "tests/game/framework/GameTestSupport.h"
+#include "tests/game/world/level/RoundPlanet.h"
 
 namespace game {
 
@@ -83,18 +82,7 @@ class HarvestRoadTest : public testing_support::GameTest {
     joystick = &input.AddComponent<VisualJoystick>();
     joystick->SetEnabled(false);  // the test tilts it
 
-    eng::Object& planet = world.CreateObject("Planet");
-    planet.AddComponent<eng::NavMesh>();
-    eng::Object& ground = world.CreateObject("Ground", &planet);
-    ground.GetTransform().SetPosition({0, -0.5f, 0});
-    auto& surface = ground.AddComponent<eng::NavSurface>();
-    surface.m_Cylinder = true;
-    surface.m_Radius = 9;
-    surface.m_Height = 1;
-    eng::Object& spot = world.CreateObject("PlayerSpot", &planet);
-    level = &planet.AddComponent<Level>();
-    level->m_PlayerSpot = &spot;
-    level->m_LevelCurrencies = {wood};
+    level = &testing_support::RoundPlanet(world, 9, {wood});
 
     eng::Object& p = world.CreateObject("Player");
     p.AddComponent<eng::PhysicsBody>().SetKinematic(true);

@@ -14,8 +14,6 @@
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/data/DataLibrary.h"
 #include "engine/data/Template.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/nav/NavSurface.h"
 #include "engine/platform/Platform.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/SphereVolume.h"
@@ -42,6 +40,7 @@
 #include "tests/game/framework/GameTestSupport.h"
 #include "tests/game/framework/feedback/FeedbackTestSupport.h"
 #include "tests/game/framework/OffscreenShot.h"
+#include "tests/game/world/level/RoundPlanet.h"
 
 namespace game {
 namespace {
@@ -66,18 +65,7 @@ class ToolHarvestTest : public testing_support::GameTest {
     input.AddComponent<InputManager>();
     input.AddComponent<VisualJoystick>().SetEnabled(false);
 
-    eng::Object& planet = world.CreateObject("Planet");
-    planet.AddComponent<eng::NavMesh>();
-    eng::Object& ground = world.CreateObject("Ground", &planet);
-    ground.GetTransform().SetPosition({0, -0.5f, 0});
-    auto& surface = ground.AddComponent<eng::NavSurface>();
-    surface.m_Cylinder = true;
-    surface.m_Radius = 9;
-    surface.m_Height = 1;
-    eng::Object& spot = world.CreateObject("PlayerSpot", &planet);
-    level = &planet.AddComponent<Level>();
-    level->m_PlayerSpot = &spot;
-    level->m_LevelCurrencies = {wood, data.Find<CurrencyData>("Fish")};
+    level = &testing_support::RoundPlanet(world, 9, {wood, data.Find<CurrencyData>("Fish")});
 
     eng::Object& p = world.CreateObject("Player");
     p.AddComponent<eng::PhysicsBody>().SetKinematic(true);
