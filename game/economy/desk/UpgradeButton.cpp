@@ -110,7 +110,9 @@ void UpgradeButton::ApplyLook(Look _Look) {
   ShowRef(m_RVVideoContainer, _Look == Look::VIDEO);
   ShowRef(m_RVTicketContainer, _Look == Look::TICKET);
   ShowRef(m_RVLoadingGo, _Look == Look::LOADING);
-  ShowRef(m_Line, _Look == Look::BUYABLE || _Look == Look::VIDEO);
+  // The price stays in sight while no video is ready, so the player knows what to gather; only a
+  // ticket, which pays in full, hides it.
+  ShowRef(m_Line, !maxed && _Look != Look::TICKET);
   if (eng::ui::UiImage* image = m_ButtonImage.Get()) {
     if (_Look == Look::BUYABLE) image->SetSprite(m_BuyableSprite);
     else if (_Look == Look::TICKET) image->SetSprite(m_RVTicketSprite);

@@ -230,6 +230,8 @@ TEST_F(DeskManagerTest, RowLooks) {
     EXPECT_EQ(row.m_NewValueText->GetObject().ActiveSelf(), c.look != Look::MAXED) << c.what;
     EXPECT_EQ(row.m_RVLoadingGo->ActiveSelf(), c.look == Look::LOADING) << c.what;
     EXPECT_EQ(row.m_RVTicketContainer->ActiveSelf(), c.look == Look::TICKET) << c.what;
+    // Waiting for a video still tells the price to gather; a ticket pays in full.
+    EXPECT_EQ(row.GetNeedLine()->GetObject().ActiveSelf(), c.look != Look::TICKET && c.look != Look::MAXED) << c.what;
   }
   EXPECT_EQ(Row(0).m_CurrentValueText->m_Text, "60");
 }
