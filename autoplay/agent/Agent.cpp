@@ -165,6 +165,7 @@ void Agent::SetGoal(Goal _Goal, std::string _Doing) {
 }
 
 void Agent::Decide() {
+  ChooseUpgrade();
   // A panel in front takes every touch: close it first.
   if (auto popup = PopupGoal()) {
     SetGoal(*popup, "closing " + popup->id);
@@ -178,7 +179,6 @@ void Agent::Decide() {
     }
   // A fight does not wait either, unless the walk back into the air is under way.
   if ((m_Goal.plan != Plan::AIR || !KeepGoal()) && CombatGoal()) return;
-  ChooseUpgrade();
   if (auto claim = ClaimGoal()) {
     SetGoal(*claim, "claiming the reward of mission " + std::to_string(m_Sight.mission.number) + " on the mission panel");
     return;
@@ -377,7 +377,8 @@ void Agent::ChooseUpgrade() {
     s.reserve += r.need.Owed(m_Sight.desk.moneyKind);
     s.fogTooFar = s.fogTooFar || (!FogAllows(r.need.position) && Reachable(r.need.position, r.need.reach * 0.6f));
   }
-  s.gunTooWeak = m_Combat.WantsFirePower(m_Sight, CanGo());
+  // A guard it avoids is unsafe by itself: what counts is that it could walk there.
+  s.gunTooWeak = m_Combat.WantsFirePower(m_Sight, [this](const glm::vec3& _Point) { return Reachable(_Point, 0.5f) && FogAllows(_Point); });
   m_WantedUpgrade = UpgradePlanner::Choose(m_Sight.desk, s);
 }
 

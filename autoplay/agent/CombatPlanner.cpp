@@ -94,7 +94,8 @@ std::optional<CombatPlanner::Order> CombatPlanner::Urgent(const Sight& _Sight) {
   for (const EnemySight& e : _Sight.enemies)
     if (e.engaged && !e.fallen) engaged.push_back(&e);
   const float share = me.oxygen / std::max(me.oxygenMax, 1e-3f);
-  if (m_Retreating && share >= c_ReadyShare && engaged.empty()) m_Retreating = false;
+  // Breathed again: back to the fight (a guard that followed into the air is fought there).
+  if (m_Retreating && share >= c_ReadyShare) m_Retreating = false;
   if (!engaged.empty() && !m_Retreating) {
     // Low under fire, or facing a fight it cannot win: away into the air.
     const bool hopeless = std::any_of(engaged.begin(), engaged.end(), [&](const EnemySight* e) { return !Beatable(_Sight, *e); });
