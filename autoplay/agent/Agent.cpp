@@ -21,6 +21,10 @@ float Flat(const glm::vec3& _A, const glm::vec3& _B) { return glm::length(glm::v
 constexpr double c_RegrowGuess = 40;
 // Standing at a pay area or a resource with nothing changing for this long ends the visit.
 constexpr double c_IdleVisit = 2.0;
+// Standing on the desk's pad with nothing bought for this long ends the visit (a pressed button
+// rests for c_TapRest first).
+constexpr double c_TapRest = 5;
+constexpr double c_DeskWait = c_TapRest + 1;
 constexpr double c_HarvestGiveUp = 20;
 // The spare oxygen, in seconds, kept for the walk back into the air.
 constexpr float c_AirMargin = 3;
@@ -215,14 +219,14 @@ bool Agent::KeepGoal() {
       // Into the guard's ring; once it fights, the fight takes over.
       return distance > m_Goal.arrive && now - m_Goal.since < 30;
     case Plan::UPGRADE: {
-      // Walk there, then stand on the pad while the desk opens and the purchase is made; a desk
-      // that does not open is left alone for a while.
+      // Walk there, then stand on the pad while the desk opens and the purchases are made (each
+      // one restarts the wait); a desk that does not open is left alone for a while.
       if (!CanBuyWantedUpgrade()) return false;
       if (distance > m_Goal.arrive) {
         if (now - m_Goal.since < 30) return true;
       } else {
-        if (m_Goal.lastCarried < 0) m_Goal.lastCarried = 0, m_Goal.lastChange = now;
-        if (now - m_Goal.lastChange < 3) return true;
+        if (m_Goal.lastCarried != m_Sight.desk.money) m_Goal.lastCarried = m_Sight.desk.money, m_Goal.lastChange = now;
+        if (now - m_Goal.lastChange < c_DeskWait) return true;
       }
       SetAside(m_Goal.id, 60);
       return false;
@@ -357,8 +361,10 @@ std::map<std::string, int> Agent::WantedKinds() const {
 }
 
 void Agent::ChooseUpgrade() {
-  if (m_UpgradeChosen >= 0 && m_Sight.time - m_UpgradeChosen < c_UpgradeRethink) return;
+  // Weighed again now and then, and at once when the money changes (a purchase, a reward).
+  if (m_UpgradeChosen >= 0 && m_Sight.time - m_UpgradeChosen < c_UpgradeRethink && m_UpgradeMoney == m_Sight.desk.money) return;
   m_UpgradeChosen = m_Sight.time;
+  m_UpgradeMoney = m_Sight.desk.money;
   const PlayerSight& me = m_Sight.player;
   UpgradePlanner::Situation s;
   const std::map<std::string, int> wanted = WantedKinds();
@@ -432,16 +438,13 @@ std::optional<Agent::Goal> Agent::UpgradeGoal() const {
 std::optional<Agent::Goal> Agent::PopupGoal() const {
   if (m_Sight.popups.empty()) return std::nullopt;
   const PopupSight& front = m_Sight.popups.front();
-  // At the desk it first buys what it came for, with the row's button.
+  // At the desk it first buys what it came for, with the row's button; just pressed, the row is
+  // given time to show its next level before it is pressed again.
   if (CanBuyWantedUpgrade())
     for (const auto& [label, button] : front.buttons)
-      if (button.id.find("/Upgrade_" + m_WantedUpgrade + "/") != std::string::npos && !Blocked(button.id)) {
-        Goal g;
-        g.plan = Plan::TAP;
-        g.id = button.id;
-        g.point = m_Sight.player.position;
-        g.screen = button.screen;
-        return g;
+      if (button.id.find("/Upgrade_" + m_WantedUpgrade + "/") != std::string::npos) {
+        if (Blocked(button.id)) return std::nullopt;
+        return TapOn(button);
       }
   // A player closes what stands in the way: the button that says so, else the last one.
   static const char* const c_Dismissals[] = {"not now", "later", "close", "no thanks", "skip", "continue", "ok", "\u2715", "\u00d7"};
@@ -700,7 +703,7 @@ std::optional<Agent::Goal> Agent::ExploreGoal() {
 void Agent::Act() {
   if (m_Goal.plan == Plan::TAP) {
     if (m_Finger.Tap(m_Goal.screen)) {
-      SetAside(m_Goal.id, 5);  // give the interface time to answer before pressing again
+      SetAside(m_Goal.id, c_TapRest);  // give the interface time to answer before pressing again
       m_Goal = {};
     }
     return;

@@ -161,6 +161,7 @@ class Agent {
   CombatPlanner m_Combat;
   std::string m_WantedUpgrade;  // the desk row it buys next, empty for none
   double m_UpgradeChosen = -1;
+  int m_UpgradeMoney = -1;
   int m_Planet = 0;
 };
 
