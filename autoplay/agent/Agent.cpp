@@ -368,12 +368,12 @@ void Agent::ChooseUpgrade() {
   const PlayerSight& me = m_Sight.player;
   UpgradePlanner::Situation s;
   const std::map<std::string, int> wanted = WantedKinds();
-  s.harvesting = !wanted.empty();
   for (const auto& [kind, amount] : wanted) {
     bool cuts = false, tooHard = false;
     for (const auto& [id, r] : m_Resources)
       if (r.resource.kind == kind) (r.resource.toolLevel <= me.toolLevel ? cuts : tooHard) = true;
     s.toolTooWeak = s.toolTooWeak || (tooHard && !cuts);
+    s.harvesting = s.harvesting || cuts;
   }
   for (const auto& [id, r] : m_Needs) {
     if (m_OutOfReach.count(r.need.owner) && !Reachable(r.need.position, r.need.reach * 0.6f)) continue;
@@ -683,7 +683,7 @@ std::optional<Agent::Goal> Agent::ExploreGoal() {
     const float radius = std::sqrt(unit(m_Random)) * std::max(0.f, a.radius - 1.f);
     const glm::vec3 place = a.center + glm::vec3(std::cos(angle), 0, std::sin(angle)) * radius;
     const auto ground = m_View.NearestGround(place, 2);
-    if (!ground || !Reachable(*ground, 0.5f)) continue;
+    if (!ground || !Reachable(*ground, 0.5f) || m_Combat.Dangerous(m_Sight, *ground)) continue;
     Goal g;
     g.plan = Plan::EXPLORE;
     g.point = *ground;

@@ -19,7 +19,7 @@ class UpgradePlanner {
     bool gunTooWeak = false;       // a guard in reach is too strong for the gun
     bool fogTooFar = false;        // a label is farther in the fog than one bar of oxygen goes
     bool bagTooSmall = false;      // a label asks for more than the bag holds
-    bool harvesting = false;       // there is harvesting to do
+    bool harvesting = false;       // a kind a label asks for grows where the tool cuts
     int reserve = 0;               // money the labels in reach ask for
   };
 

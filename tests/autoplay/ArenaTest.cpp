@@ -4,7 +4,8 @@
 // back for the next guard and pays the ship until it takes off, and never dies; a guard that
 // outlasts one bar of oxygen sends it back into the air to get its breath back before it wins.
 // The desk: with the gold only in rocks its tool cannot cut, it buys the tool levels the rocks
-// need (both in one visit), cuts the gold and pays the ship.
+// need (both in one visit), cuts the gold and pays the ship; with the gold only in a camp its gun is
+// too weak for, it keeps away from the camp until it has bought fire power, then beats it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -160,6 +161,36 @@ TEST_F(ArenaGame, BuysTheToolLevelTheGoldRocksNeed) {
   Frame();
   EXPECT_EQ(Count(agent, "upgrade bought", "Grinding"), 2) << "the two tool levels gold needs, no more";
   EXPECT_EQ(Count(agent, "take-off"), 1) << "the ship paid with the gold it cut";
+}
+
+// A camp of three guards stands between the astronaut and nothing but the gold it pays: it takes
+// them on only once the fire power makes the camp fall on one bar of oxygen.
+TEST_F(ArenaGame, KeepsAwayFromTheCampUntilItsFirePowerIsUp) {
+  WriteData(ArenaPlanet(14, 6, R"({"name": "Desk_Character", "template": "desk_character", "position": [-4, 0, 3]},
+    {"name": "Camp", "position": [0, 0, -9], "children": [{"name": "Camp_Enemy_1", "template": "camp_guard", "position": [-2, 0, -1]},
+      {"name": "Camp_Enemy_2", "template": "camp_guard", "position": [0, 0, -2]},
+      {"name": "Camp_Enemy_3", "template": "camp_guard", "position": [2, 0, -1]}]},)"));
+  WritePlayerSave(R"({"Money": {"int": 150}})");
+  Autoplay& agent = Start();
+  ASSERT_FALSE(HasFailure());
+  bool died = false;
+  while (world.GetTime().Now() < 120 && !InPhase(game::GamePhase::LAUNCH) && !agent.Finished()) {
+    Frame();
+    died = died || (InPhase(game::GamePhase::GAME) && game::Player::Instance() && game::Player::Instance()->IsDead());
+  }
+  Frame();
+  double firePower = -1, firstFall = -1;
+  for (const auto& e : agent.Report().Events()) {
+    if (e["event"] != "milestone") continue;
+    if (e["name"] == "upgrade bought" && e["upgrade"] == "FireRate" && firePower < 0) firePower = e["t"];
+    if (e["name"] == "guard defeated" && firstFall < 0) firstFall = e["t"];
+  }
+  EXPECT_FALSE(died);
+  ASSERT_GE(firePower, 0) << "fire power bought";
+  ASSERT_GE(firstFall, 0) << "the camp fought";
+  EXPECT_LT(firePower, firstFall) << "not a shot at the camp before the fire power";
+  EXPECT_EQ(Count(agent, "guard defeated"), 3);
+  EXPECT_EQ(Count(agent, "take-off"), 1) << "the ship paid with the camp's gold";
 }
 
 }  // namespace
