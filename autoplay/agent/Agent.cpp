@@ -21,6 +21,10 @@ float Flat(const glm::vec3& _A, const glm::vec3& _B) { return glm::length(glm::v
 constexpr double c_RegrowGuess = 40;
 // Standing at a pay area or a resource with nothing changing for this long ends the visit.
 constexpr double c_IdleVisit = 2.0;
+// Standing on the desk's pad with nothing bought for this long ends the visit (a pressed button
+// rests for c_TapRest first).
+constexpr double c_TapRest = 5;
+constexpr double c_DeskWait = c_TapRest + 1;
 constexpr double c_HarvestGiveUp = 20;
 // The spare oxygen, in seconds, kept for the walk back into the air.
 constexpr float c_AirMargin = 3;
@@ -36,7 +40,7 @@ constexpr double c_MissionRest = 30;
 }  // namespace
 
 Agent::Agent(const IScreenView& _View, Finger& _Finger, std::uint32_t _Seed)
-    : m_View(_View), m_Finger(_Finger), m_Random(_Seed) {}
+    : m_View(_View), m_Finger(_Finger), m_Random(_Seed), m_Combat(_View) {}
 
 void Agent::NoteProgress(double _Time) {
   m_LastProgress = _Time;
@@ -46,6 +50,10 @@ void Agent::NoteProgress(double _Time) {
 void Agent::Step() {
   m_Finger.Tick();
   m_Sight = m_View.Look();
+  if (m_Sight.planet != m_Planet) {
+    ForgetPlanet();
+    m_Planet = m_Sight.planet;
+  }
   if (m_GaveUp) return;
   // A goal filter takes every touch but the one on the button it leaves open, and holds the
   // astronaut still until then.
@@ -95,8 +103,24 @@ std::string Agent::MissionWords() const {
   return words + ")";
 }
 
+void Agent::ForgetPlanet() {
+  m_Needs.clear();
+  m_Resources.clear();
+  m_Countdowns.clear();
+  m_SetAside.clear();
+  m_OutOfReach.clear();
+  m_Visited.clear();
+  m_MissionOutOfReach.clear();
+  m_MissionOutOfReachId.clear();
+  m_Combat.Forget();
+  m_UpgradeChosen = -1;
+  m_Goal = {};
+  m_Way.clear();
+}
+
 void Agent::Remember() {
   const double now = m_Sight.time;
+  m_Combat.Remember(m_Sight);
   // A label that should be in sight but is not has been paid (or put away): forget it.
   for (auto it = m_Needs.begin(); it != m_Needs.end();) {
     const bool seen = std::any_of(m_Sight.needs.begin(), m_Sight.needs.end(), [&](const NeedSight& n) { return n.id == it->first; });
@@ -145,6 +169,7 @@ void Agent::SetGoal(Goal _Goal, std::string _Doing) {
 }
 
 void Agent::Decide() {
+  ChooseUpgrade();
   // A panel in front takes every touch: close it first.
   if (auto popup = PopupGoal()) {
     SetGoal(*popup, "closing " + popup->id);
@@ -156,6 +181,8 @@ void Agent::Decide() {
       SetGoal(*air, "walking back into the air before the oxygen runs out");
       return;
     }
+  // A fight does not wait either, unless the walk back into the air is under way.
+  if ((m_Goal.plan != Plan::AIR || !KeepGoal()) && CombatGoal()) return;
   if (auto claim = ClaimGoal()) {
     SetGoal(*claim, "claiming the reward of mission " + std::to_string(m_Sight.mission.number) + " on the mission panel");
     return;
@@ -166,11 +193,12 @@ void Agent::Decide() {
     return;
   }
   if (auto upgrade = UpgradeGoal()) {
-    SetGoal(*upgrade, std::string("walking to the desk to buy ") + c_WantedUpgrade);
+    SetGoal(*upgrade, "walking to the desk to buy " + m_WantedUpgrade);
     return;
   }
   if (auto mission = MissionGoal()) return;
   if (auto work = WorkGoal()) return;
+  if (SeekGoal()) return;
   if (auto wait = WaitGoal()) return;
   if (auto explore = ExploreGoal()) return;
   m_Goal = {};
@@ -185,15 +213,20 @@ bool Agent::KeepGoal() {
       return false;
     case Plan::TAP:
       return false;  // a tap is one frame's work
+    case Plan::FIGHT:
+      return false;  // the fight is weighed again every frame
+    case Plan::SEEK:
+      // Into the guard's ring; once it fights, the fight takes over.
+      return distance > m_Goal.arrive && now - m_Goal.since < 30;
     case Plan::UPGRADE: {
-      // Walk there, then stand on the pad while the desk opens and the purchase is made; a desk
-      // that does not open is left alone for a while.
+      // Walk there, then stand on the pad while the desk opens and the purchases are made (each
+      // one restarts the wait); a desk that does not open is left alone for a while.
       if (!CanBuyWantedUpgrade()) return false;
       if (distance > m_Goal.arrive) {
         if (now - m_Goal.since < 30) return true;
       } else {
-        if (m_Goal.lastCarried < 0) m_Goal.lastCarried = 0, m_Goal.lastChange = now;
-        if (now - m_Goal.lastChange < 3) return true;
+        if (m_Goal.lastCarried != m_Sight.desk.money) m_Goal.lastCarried = m_Sight.desk.money, m_Goal.lastChange = now;
+        if (now - m_Goal.lastChange < c_DeskWait) return true;
       }
       SetAside(m_Goal.id, 60);
       return false;
@@ -220,7 +253,14 @@ bool Agent::KeepGoal() {
       const bool stillThere = std::any_of(m_Sight.units.begin(), m_Sight.units.end(), [&](const UnitSight& u) {
         return u.kind == m_Goal.kind && Flat(u.position, m_Goal.point) < 0.2f;
       });
-      return stillThere && distance > 0.05f && now - m_Goal.since < 10;
+      if (!stillThere) return false;
+      if (distance > m_Goal.arrive) return now - m_Goal.since < 10;
+      // On it, and it stays: the game takes a unit as the astronaut walks onto it (one that lands
+      // or wakes under his feet is not taken), so he steps off and on again.
+      if (m_Goal.lastCarried < 0) m_Goal.lastCarried = 0, m_Goal.lastChange = now;
+      if (now - m_Goal.lastChange < c_IdleVisit) return true;
+      StepOff();
+      return true;
     }
     case Plan::HARVEST: {
       auto it = m_Resources.find(m_Goal.id);
@@ -253,6 +293,21 @@ bool Agent::KeepGoal() {
     }
   }
   return false;
+}
+
+void Agent::StepOff() {
+  std::uniform_real_distribution<float> angle(0.f, 6.2831853f);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const float a = angle(m_Random);
+    const auto ground = m_View.NearestGround(m_Sight.player.position + glm::vec3(std::cos(a), 0, std::sin(a)) * 1.5f, 0.5f);
+    if (!ground || Flat(*ground, m_Sight.player.position) < 1 || !Reachable(*ground, 0.3f)) continue;
+    Goal g;
+    g.plan = Plan::EXPLORE;
+    g.point = *ground;
+    g.arrive = 0.3f;
+    SetGoal(g, "stepping off the " + m_Goal.kind + " under its feet to walk onto it again");
+    return;
+  }
 }
 
 std::optional<Agent::Goal> Agent::AirGoal() const {
@@ -288,9 +343,85 @@ std::optional<Agent::Goal> Agent::AirGoal() const {
 
 bool Agent::CanBuyWantedUpgrade() const {
   const DeskSight& desk = m_Sight.desk;
-  return desk.present && std::any_of(desk.offers.begin(), desk.offers.end(), [&](const UpgradeOfferSight& o) {
-           return o.key == c_WantedUpgrade && !o.maxed && o.price <= desk.money;
+  return desk.present && !m_WantedUpgrade.empty() && std::any_of(desk.offers.begin(), desk.offers.end(), [&](const UpgradeOfferSight& o) {
+           return o.key == m_WantedUpgrade && !o.maxed && o.price <= desk.money;
          });
+}
+
+std::map<std::string, int> Agent::WantedKinds() const {
+  std::map<std::string, int> wanted;
+  for (const auto& [id, r] : m_Needs)
+    if (!m_OutOfReach.count(r.need.owner))
+      for (const auto& [kind, owed] : r.need.owed) wanted[kind] += owed;
+  for (auto it = wanted.begin(); it != wanted.end();) {
+    it->second -= m_Sight.player.Carried(it->first);
+    it = it->second > 0 ? std::next(it) : wanted.erase(it);
+  }
+  return wanted;
+}
+
+void Agent::ChooseUpgrade() {
+  // Weighed again now and then, and at once when the money changes (a purchase, a reward).
+  if (m_UpgradeChosen >= 0 && m_Sight.time - m_UpgradeChosen < c_UpgradeRethink && m_UpgradeMoney == m_Sight.desk.money) return;
+  m_UpgradeChosen = m_Sight.time;
+  m_UpgradeMoney = m_Sight.desk.money;
+  const PlayerSight& me = m_Sight.player;
+  UpgradePlanner::Situation s;
+  const std::map<std::string, int> wanted = WantedKinds();
+  for (const auto& [kind, amount] : wanted) {
+    bool cuts = false, tooHard = false;
+    for (const auto& [id, r] : m_Resources)
+      if (r.resource.kind == kind) (r.resource.toolLevel <= me.toolLevel ? cuts : tooHard) = true;
+    s.toolTooWeak = s.toolTooWeak || (tooHard && !cuts);
+    s.harvesting = s.harvesting || cuts;
+  }
+  for (const auto& [id, r] : m_Needs) {
+    if (m_OutOfReach.count(r.need.owner) && !Reachable(r.need.position, r.need.reach * 0.6f)) continue;
+    int owed = 0;
+    for (const auto& [kind, amount] : r.need.owed) owed += amount;
+    s.bagTooSmall = s.bagTooSmall || (me.bagCapacity > 0 && owed > me.bagCapacity);
+    s.reserve += r.need.Owed(m_Sight.desk.moneyKind);
+    s.fogTooFar = s.fogTooFar || (!FogAllows(r.need.position) && Reachable(r.need.position, r.need.reach * 0.6f));
+  }
+  // A guard it avoids is unsafe by itself: what counts is that it could walk there.
+  s.gunTooWeak = m_Combat.WantsFirePower(m_Sight, [this](const glm::vec3& _Point) { return Reachable(_Point, 0.5f) && FogAllows(_Point); });
+  m_WantedUpgrade = UpgradePlanner::Choose(m_Sight.desk, s);
+}
+
+CombatPlanner::CanGo Agent::CanGo() const {
+  return [this](const glm::vec3& _Point) { return Reachable(_Point, 0.5f) && SafeFromFog(_Point); };
+}
+
+bool Agent::CombatGoal() {
+  const auto order = m_Combat.Urgent(m_Sight);
+  if (!order) return false;
+  FollowOrder(*order);
+  return true;
+}
+
+bool Agent::SeekGoal() {
+  const auto order = m_Combat.Seek(m_Sight, WantedKinds(), CanGo());
+  if (!order) return false;
+  FollowOrder(*order);
+  return true;
+}
+
+void Agent::FollowOrder(const CombatPlanner::Order& _Order) {
+  const Plan plan = _Order.act == CombatPlanner::Act::SEEK ? Plan::SEEK : Plan::FIGHT;
+  const std::string id = _Order.id + "#" + std::to_string(static_cast<int>(_Order.act));
+  if (m_Goal.plan == plan && m_Goal.id == id) {
+    // The same order as last frame: the guard moved, the way is refreshed as it goes.
+    m_Goal.point = _Order.point;
+    m_Goal.arrive = _Order.arrive;
+    m_Doing = _Order.words;
+    return;
+  }
+  Goal g;
+  g.plan = plan;
+  g.id = id;
+  g.point = _Order.point;
+  g.arrive = _Order.arrive;
+  SetGoal(g, _Order.words);
 }
 
 std::optional<Agent::Goal> Agent::UpgradeGoal() const {
@@ -307,16 +438,13 @@ std::optional<Agent::Goal> Agent::UpgradeGoal() const {
 std::optional<Agent::Goal> Agent::PopupGoal() const {
   if (m_Sight.popups.empty()) return std::nullopt;
   const PopupSight& front = m_Sight.popups.front();
-  // At the desk it first buys what it came for, with the row's button.
+  // At the desk it first buys what it came for, with the row's button; just pressed, the row is
+  // given time to show its next level before it is pressed again.
   if (CanBuyWantedUpgrade())
     for (const auto& [label, button] : front.buttons)
-      if (button.id.find(std::string("/Upgrade_") + c_WantedUpgrade + "/") != std::string::npos && !Blocked(button.id)) {
-        Goal g;
-        g.plan = Plan::TAP;
-        g.id = button.id;
-        g.point = m_Sight.player.position;
-        g.screen = button.screen;
-        return g;
+      if (button.id.find("/Upgrade_" + m_WantedUpgrade + "/") != std::string::npos) {
+        if (Blocked(button.id)) return std::nullopt;
+        return TapOn(button);
       }
   // A player closes what stands in the way: the button that says so, else the last one.
   static const char* const c_Dismissals[] = {"not now", "later", "close", "no thanks", "skip", "continue", "ok", "\u2715", "\u00d7"};
@@ -555,7 +683,7 @@ std::optional<Agent::Goal> Agent::ExploreGoal() {
     const float radius = std::sqrt(unit(m_Random)) * std::max(0.f, a.radius - 1.f);
     const glm::vec3 place = a.center + glm::vec3(std::cos(angle), 0, std::sin(angle)) * radius;
     const auto ground = m_View.NearestGround(place, 2);
-    if (!ground || !Reachable(*ground, 0.5f)) continue;
+    if (!ground || !Reachable(*ground, 0.5f) || m_Combat.Dangerous(m_Sight, *ground)) continue;
     Goal g;
     g.plan = Plan::EXPLORE;
     g.point = *ground;
@@ -575,7 +703,7 @@ std::optional<Agent::Goal> Agent::ExploreGoal() {
 void Agent::Act() {
   if (m_Goal.plan == Plan::TAP) {
     if (m_Finger.Tap(m_Goal.screen)) {
-      SetAside(m_Goal.id, 5);  // give the interface time to answer before pressing again
+      SetAside(m_Goal.id, c_TapRest);  // give the interface time to answer before pressing again
       m_Goal = {};
     }
     return;
@@ -628,12 +756,14 @@ float Agent::OutsideAir(const glm::vec3& _Point) const {
   return best;
 }
 
-bool Agent::SafeFromFog(const glm::vec3& _Point) const {
+bool Agent::FogAllows(const glm::vec3& _Point) const {
   // Out and back on one bar of oxygen, with time to spare for the work out there.
   const PlayerSight& me = m_Sight.player;
   const float outside = std::max(0.f, OutsideAir(_Point));
   return 2 * outside / me.speed + 2 * c_AirMargin < me.oxygenMax / me.oxygenDrainPerSecond;
 }
+
+bool Agent::SafeFromFog(const glm::vec3& _Point) const { return FogAllows(_Point) && !m_Combat.Dangerous(m_Sight, _Point); }
 
 bool Agent::Blocked(const std::string& _Id) const {
   auto it = m_SetAside.find(_Id);

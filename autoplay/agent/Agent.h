@@ -11,6 +11,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "autoplay/agent/CombatPlanner.h"
+#include "autoplay/agent/UpgradePlanner.h"
 #include "autoplay/view/IScreenView.h"
 
 namespace autoplay {
@@ -29,6 +31,11 @@ class Finger;
 // It follows the missions as a player does: it taps the button a goal filter leaves open, taps the
 // mission panel when a reward waits for its claim, and walks to where the goal arrow points when
 // the mission's target is neither a price label nor a resource its errands already lead to.
+//
+// Guards are fought as CombatPlanner says (retreat when low, keep the gun on the guard that fights,
+// pick up its reward, meet a guard whose reward a label asks for, keep away from one it would not
+// beat yet), and the desk's upgrades are bought as UpgradePlanner says. A new planet starts with
+// nothing remembered.
 //
 // Waiting for a countdown it has seen is not being stuck: it stands by and claims the level when
 // the button shows. It notices when it is stuck (no progress for c_StuckSeconds of game time, also
@@ -57,9 +64,9 @@ class Agent {
   const glm::vec3& LastPosition() const { return m_Sight.player.position; }
 
  private:
-  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION, UPGRADE };
-  // The desk upgrades it buys as soon as it can pay for them.
-  static constexpr const char* c_WantedUpgrade = "Stacking";
+  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION, UPGRADE, FIGHT, SEEK };
+  // How often the desk's rows are weighed again.
+  static constexpr double c_UpgradeRethink = 0.5;
   struct Goal {
     Plan plan = Plan::NONE;
     std::string id;        // the need, resource or button aimed at; empty for places
@@ -85,6 +92,8 @@ class Agent {
   void Decide();
   bool KeepGoal();
   std::optional<Goal> AirGoal() const;
+  // Steps aside from where it stands (to walk onto a unit again).
+  void StepOff();
   std::optional<Goal> TapGoal() const;
   std::optional<Goal> PopupGoal() const;
   Goal TapOn(const ButtonSight& _Button) const;
@@ -97,6 +106,17 @@ class Agent {
   std::optional<Goal> UpgradeGoal() const;
   // The wanted upgrade's next level can be paid now.
   bool CanBuyWantedUpgrade() const;
+  // Weighs the desk's rows against what the errands meet (m_WantedUpgrade).
+  void ChooseUpgrade();
+  // The kinds the price labels in reach still ask for, beyond what is carried.
+  std::map<std::string, int> WantedKinds() const;
+  // A fight's order, before any errand; a guard to meet when the errands find nothing to do.
+  bool CombatGoal();
+  bool SeekGoal();
+  void FollowOrder(const CombatPlanner::Order& _Order);
+  CombatPlanner::CanGo CanGo() const;
+  // A new planet: what was remembered of the last one is forgotten.
+  void ForgetPlanet();
   std::optional<Goal> WorkGoal();
   std::optional<Goal> ExploreGoal();
   std::optional<Goal> WaitGoal();
@@ -109,6 +129,9 @@ class Agent {
 
   bool Reachable(const glm::vec3& _Point, float _Tolerance) const;
   float OutsideAir(const glm::vec3& _Point) const;
+  // Out and back on one bar of oxygen...
+  bool FogAllows(const glm::vec3& _Point) const;
+  // ...and away from guards it would not beat yet.
   bool SafeFromFog(const glm::vec3& _Point) const;
   bool Blocked(const std::string& _Id) const;
   void SetAside(const std::string& _Id, double _Seconds);
@@ -135,6 +158,11 @@ class Agent {
   int m_StuckPeriods = 0;
   bool m_GaveUp = false;
   StuckHandler m_OnStuck;
+  CombatPlanner m_Combat;
+  std::string m_WantedUpgrade;  // the desk row it buys next, empty for none
+  double m_UpgradeChosen = -1;
+  int m_UpgradeMoney = -1;
+  int m_Planet = 0;
 };
 
 }  // namespace autoplay

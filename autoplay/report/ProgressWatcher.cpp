@@ -6,6 +6,23 @@
 
 namespace autoplay {
 
+bool ProgressWatcher::WatchLeaving(double _Time, const ProgressSight& _Progress) {
+  bool progressed = false;
+  for (int step = m_ShipSteps + 1; step <= _Progress.shipSteps; ++step) {
+    if (!m_Reached.insert({m_Planet, "ship step#" + std::to_string(step)}).second) continue;
+    nlohmann::ordered_json details;
+    details["step"] = step;
+    m_Report.Milestone(_Time, m_Planet, "ship step", std::move(details));
+    progressed = true;
+  }
+  m_ShipSteps = std::max(m_ShipSteps, _Progress.shipSteps);
+  if (_Progress.takingOff && m_Reached.insert({m_Planet, "take-off"}).second) {
+    m_Report.Milestone(_Time, m_Planet, "take-off");
+    progressed = true;
+  }
+  return progressed;
+}
+
 int ProgressWatcher::HeldTotal(const ProgressSight& _Progress) const {
   int total = 0;
   for (const auto& [kind, amount] : _Progress.held) total += amount;
@@ -16,8 +33,10 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
   if (!_Progress.playing && !m_Started) return false;
   bool progressed = false;
   const int held = HeldTotal(_Progress);
-  // Between two planets (a scene reload) there is nothing to measure until the next one plays.
-  if (!_Progress.playing && _Progress.planet != m_Planet) return false;
+  // Between two planets (a scene reload) there is nothing to measure until the next one plays,
+  // but the planet being left: the save points at the next one as soon as the ship is whole, so
+  // its last steps and its take-off come under the old planet's number.
+  if (!_Progress.playing && _Progress.planet != m_Planet) return m_Started && WatchLeaving(_Time, _Progress);
   if (!m_Started || _Progress.planet != m_Planet) {
     if (m_Started) {
       m_Report.Milestone(_Time, _Progress.planet, "next planet loaded");
@@ -31,6 +50,7 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
     for (const auto& [spot, level] : _Progress.bubbleLevels) m_Levels[spot] = level;
     for (const std::string& mission : _Progress.missionsEnded) m_Reached.insert({m_Planet, "mission " + mission});
     m_ShipSteps = _Progress.shipSteps;
+    m_Fallen.clear();
     return progressed;
   }
   if (_Progress.paidUnits > m_Paid) {
@@ -59,17 +79,25 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
     m_Report.Milestone(_Time, m_Planet, "mission ended", std::move(details));
     progressed = true;
   }
-  for (int step = m_ShipSteps + 1; step <= _Progress.shipSteps; ++step) {
-    if (!m_Reached.insert({m_Planet, "ship step#" + std::to_string(step)}).second) continue;
-    nlohmann::ordered_json details;
-    details["step"] = step;
-    m_Report.Milestone(_Time, m_Planet, "ship step", std::move(details));
-    progressed = true;
-  }
-  m_ShipSteps = std::max(m_ShipSteps, _Progress.shipSteps);
-  if (_Progress.takingOff && m_Reached.insert({m_Planet, "take-off"}).second) {
-    m_Report.Milestone(_Time, m_Planet, "take-off");
-    progressed = true;
+  if (WatchLeaving(_Time, _Progress)) progressed = true;
+  for (const std::string& guard : _Progress.fallenGuards)
+    if (!m_Fallen.count(guard)) {
+      nlohmann::ordered_json details;
+      details["count"] = ++m_GuardsDefeated;
+      m_Report.Milestone(_Time, m_Planet, "guard defeated", std::move(details));
+      progressed = true;
+    }
+  m_Fallen = {_Progress.fallenGuards.begin(), _Progress.fallenGuards.end()};
+  for (const auto& [upgrade, level] : _Progress.upgradeLevels) {
+    int& known = m_Upgrades.try_emplace(upgrade, level).first->second;
+    for (int l = known + 1; l <= level; ++l) {
+      nlohmann::ordered_json details;
+      details["upgrade"] = upgrade;
+      details["level"] = l;
+      m_Report.Milestone(_Time, m_Planet, "upgrade bought", std::move(details));
+      progressed = true;
+    }
+    known = std::max(known, level);
   }
   if (_Progress.dead && !m_Dead) m_Report.Death(_Time, m_Planet, _Progress.position);
   m_Dead = _Progress.dead;

@@ -11,7 +11,8 @@ namespace autoplay {
 class RunReport;
 
 // Turns the game's counters, frame after frame, into the report's events: the first payment, each
-// bubble level grown, each mission ended, a new planet, deaths, and what is carried every few seconds. What the first
+// bubble level grown, each mission ended, each ship step and the take-off, each guard defeated, each
+// upgrade bought, a new planet, deaths, and what is carried every few seconds. What the first
 // look shows (a continued save) is where the run starts, not a milestone. Tells whether anything
 // moved forward, which is what the agent's stuck clock listens to.
 class ProgressWatcher {
@@ -23,6 +24,8 @@ class ProgressWatcher {
 
  private:
   int HeldTotal(const ProgressSight& _Progress) const;
+  // The ship's steps and its take-off; true when one is new.
+  bool WatchLeaving(double _Time, const ProgressSight& _Progress);
 
   RunReport& m_Report;
   bool m_Started = false;
@@ -33,6 +36,9 @@ class ProgressWatcher {
   int m_ShipSteps = 0;
   double m_NextHeld = 0;
   std::map<std::string, int> m_Levels;
+  std::set<std::string> m_Fallen;         // guards seen dying in the last frame
+  int m_GuardsDefeated = 0;               // over the whole run
+  std::map<std::string, int> m_Upgrades;  // desk upgrade -> bought level (the whole game's, so not per planet)
   std::set<std::pair<int, std::string>> m_Reached;  // (planet, milestone key): each listed once
 };
 

@@ -15,8 +15,9 @@ namespace autoplay {
 // clock, so one seed writes the same report byte for byte.
 //   start      the agent took the finger (seed)
 //   milestone  a step of the planet reached for the first time ("first payment", "bubble level"
-//              with the structure and its level, "mission ended" with the mission's name, "next
-//              planet loaded")
+//              with the structure and its level, "mission ended" with the mission's name, "ship
+//              step" with its number, "take-off", "guard defeated" with the run's count so far,
+//              "upgrade bought" with the upgrade and its level, "next planet loaded")
 //   death      the astronaut ran out of oxygen (where)
 //   stuck      no progress for a minute (where, why)
 //   held       what the astronaut carries, every c_HeldPeriod seconds

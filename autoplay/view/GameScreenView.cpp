@@ -1,6 +1,7 @@
 #include "autoplay/view/GameScreenView.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Object.h"
@@ -20,6 +21,10 @@
 #include "game/economy/needs/NeedCurrency.h"
 #include "game/economy/upgrades/UpgradeData.h"
 #include "engine/ui/Label.h"
+#include "game/combat/AttackManager.h"
+#include "game/combat/OxygenView.h"
+#include "game/combat/enemies/Enemy.h"
+#include "game/combat/enemies/NewEnemy.h"
 #include "game/framework/FSMManager.h"
 #include "game/framework/IView.h"
 #include "game/missions/GoalStep.h"
@@ -127,6 +132,7 @@ Sight GameScreenView::Look() const {
   LookAtMission(sight);
   LookAtFilter(sight);
   LookAtDesk(sight);
+  LookAtEnemies(sight);
   return sight;
 }
 
@@ -135,8 +141,10 @@ void GameScreenView::LookAtPlayer(Sight& _Sight) const {
   if (!player) return;
   PlayerSight& p = _Sight.player;
   p.position = player->GetTransform().Position();
-  p.oxygen = player->GetLife();
   p.oxygenMax = std::max(player->GetLifeBase(), 1e-3f);
+  // The gauge top left shows the oxygen; without one, the bar over the astronaut shows the same.
+  const game::OxygenView* gauge = game::OxygenView::Instance();
+  p.oxygen = gauge ? gauge->GetFillAmount() * p.oxygenMax : player->GetLife();
   p.oxygenDrainPerSecond = std::max(player->m_DecreaseLifeSpeed, 1e-3f);
   p.speed = std::max(player->m_Speed, 0.1f);
   if (auto reach = ReachOf(player->GetObject().GetComponent<eng::TriggerVolume>())) p.reach = reach->radius;
@@ -144,6 +152,9 @@ void GameScreenView::LookAtPlayer(Sight& _Sight) const {
   p.dead = player->IsDead();
   p.busy = player->GetState() == game::Player::State::GRIND;
   p.toolLevel = player->m_GrindLevel;
+  p.gunRange = player->m_AttackRangeBase;
+  p.firePower = static_cast<float>(player->m_FirePower);
+  p.shotInterval = std::max(player->m_AttackFirerate, 1e-3f);
   if (const game::PlayerStack* stack = player->m_Stack.Get()) {
     p.bagLoad = stack->GetBagCurrencyCount();
     p.bagCapacity = stack->IsInfiniteStacking() ? 0 : stack->GetMaxCapacity();
@@ -262,11 +273,62 @@ void GameScreenView::LookAtDesk(Sight& _Sight) const {
   DeskSight& d = _Sight.desk;
   d.present = true;
   d.position = desk->GetDeskSpot()->GetTransform().Position();
-  if (const game::PlayerStack* stack = player ? player->m_Stack.Get() : nullptr; stack && stack->m_MoneyData)
+  if (const game::PlayerStack* stack = player ? player->m_Stack.Get() : nullptr; stack && stack->m_MoneyData) {
     d.money = stack->GetCurrencyCount(*stack->m_MoneyData);
+    d.moneyKind = KindOf(stack->m_MoneyData);
+  }
   for (const game::UpgradeData* upgrade : manager->GetUpgrades()) {
     const bool maxed = upgrade->IsMax();
     d.offers.push_back({upgrade->m_SaveKey, maxed ? 0 : upgrade->GetNextPrice(), maxed});
+  }
+}
+
+namespace {
+
+// A guard keeps the id of its place: the one its spot brings back is the same guard to a player.
+std::string EnemyId(const game::EnemyBase& _Enemy) {
+  const glm::vec3 spot = _Enemy.GetStartSpot();
+  char at[48];
+  std::snprintf(at, sizeof at, "@%.1f,%.1f", static_cast<double>(spot.x), static_cast<double>(spot.z));
+  return _Enemy.GetObject().Path() + at;
+}
+
+}  // namespace
+
+void GameScreenView::LookAtEnemies(Sight& _Sight) const {
+  const game::AttackManager* attacks = game::AttackManager::Instance();
+  if (!attacks) return;
+  for (const eng::Ref<game::IAttack>& ref : attacks->GetAttacks()) {
+    const auto* enemy = dynamic_cast<const game::EnemyBase*>(ref.Get());
+    if (!enemy || !enemy->GetObject().ActiveInHierarchy() || !OnScreen(enemy->GetAttackPosition())) continue;
+    EnemySight e;
+    e.id = EnemyId(*enemy);
+    e.position = enemy->GetAttackPosition();
+    e.position.y = 0;
+    e.fallen = enemy->IsDead();
+    const game::Player* player = game::Player::Instance();
+    const auto state = enemy->GetState();
+    e.engaged = !e.fallen && player && enemy->GetCurrentTarget() == player &&
+                (state == game::EnemyBase::State::GO_TO_TARGET || state == game::EnemyBase::State::ATTACKING);
+    e.leaveRadius = enemy->m_AttackOutRange;
+    const float total = enemy->GetTotalLife();
+    e.lifeFill = enemy->m_LifeBar ? enemy->m_LifeBar->GetFillAmount() : (total > 0 ? enemy->GetLife() / total : 0.f);
+    e.life = std::max(0.f, enemy->GetLife());
+    e.shotDamage = static_cast<float>(enemy->m_BulletDamage);
+    e.shotInterval = std::max(enemy->m_AttackFirerate, 1e-3f);
+    if (const auto* guard = dynamic_cast<const game::NewEnemy*>(enemy)) {
+      e.dangerRadius = guard->m_TriggerRadius;
+      e.rewardKind = KindOf(guard->m_RewardData);
+    } else if (const auto* camp = dynamic_cast<const game::Enemy*>(enemy)) {
+      e.camp = true;
+      e.dangerRadius = enemy->m_AttackRange;
+      for (const game::CurrencyPack& pack : camp->m_Rewards)
+        if (pack.m_Data && pack.m_Data->m_IsInBag) {
+          e.rewardKind = KindOf(pack.m_Data);
+          break;
+        }
+    }
+    _Sight.enemies.push_back(std::move(e));
   }
 }
 
@@ -350,6 +412,11 @@ ProgressSight GameScreenView::Progress() const {
     p.shipSteps += ship->IsRepaired() ? 1 : 0;
   const game::FSMManager* phase = game::FSMManager::Instance();
   p.takingOff = phase && phase->CurrentPhase == game::GamePhase::LAUNCH;
+  if (const game::AttackManager* attacks = game::AttackManager::Instance())
+    for (const eng::Ref<game::IAttack>& ref : attacks->GetAttacks())
+      if (const auto* enemy = dynamic_cast<const game::EnemyBase*>(ref.Get()); enemy && enemy->IsDead()) p.fallenGuards.push_back(EnemyId(*enemy));
+  if (const game::DeskManager* desk = game::DeskManager::Instance())
+    for (const game::UpgradeData* upgrade : desk->GetUpgrades()) p.upgradeLevels.emplace_back(upgrade->m_SaveKey, upgrade->GetLevel());
   for (const game::BubbleSpot* spot : m_World.FindAll<game::BubbleSpot>(true))
     p.bubbleLevels.emplace_back(spot->GetObject().Name(), spot->IsInflated() ? spot->GetInflateLevel() + 1 : 0);
   if (const game::Level* level = game::Level::Instance())

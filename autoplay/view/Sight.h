@@ -24,6 +24,9 @@ struct PlayerSight {
   bool dead = false;
   bool busy = false;  // a tool in the hand: harvesting
   int toolLevel = 0;
+  // His gun: how near a guard must be for it to fire, what a shot takes off a guard's life, how
+  // often it fires (the desk's fire-power row shows the damage).
+  float gunRange = 0, firePower = 1, shotInterval = 1;
   int bagLoad = 0, bagCapacity = 0;  // capacity 0: no limit
   std::vector<std::pair<std::string, int>> carried;  // kind, amount, in the bag's order
 
@@ -99,6 +102,24 @@ struct DeskSight {
   glm::vec3 position{0};
   int money = 0;
   std::vector<UpgradeOfferSight> offers;
+  std::string moneyKind;  // the kind the desk takes, as price labels name it
+};
+
+// A guard in sight: where it stands and its life bar, and what a player learns of it after a fight
+// or two: how near it notices him, how far it follows, what its shots take off his oxygen bar and
+// how often, how much shooting its bar takes, and what it drops when it falls.
+struct EnemySight {
+  std::string id;  // stable for the whole run (a guard that comes back has its predecessor's id)
+  glm::vec3 position{0};
+  bool fallen = false;   // dying: it no longer fights
+  bool engaged = false;  // it chases or shoots the astronaut
+  bool camp = false;     // one of a camp: it stands still until shot, then fights back
+  float dangerRadius = 0;  // nearer than this it starts the fight (a camp guard: once the gun reaches it)
+  float leaveRadius = 0;   // farther than this it gives up
+  float lifeFill = 1;      // its life bar
+  float life = 0;          // the damage its bar still takes
+  float shotDamage = 0, shotInterval = 1;
+  std::string rewardKind;  // what it leaves when it falls
 };
 
 // A countdown shown over a structure: once it has passed, a button appears there to claim it.
@@ -153,6 +174,7 @@ struct Sight {
   MissionSight mission;
   FilterSight filter;
   DeskSight desk;
+  std::vector<EnemySight> enemies;
 };
 
 // The progress the run report measures: read off the game's own counters, never acted on.
@@ -168,6 +190,8 @@ struct ProgressSight {
   std::vector<std::string> missionsEnded;                       // the planet's missions reached, in list order
   int shipSteps = 0;       // repaired steps of the planet's spaceship
   bool takingOff = false;  // the spaceship is leaving the planet
+  std::vector<std::string> fallenGuards;                   // guards dying now (ids as in EnemySight)
+  std::vector<std::pair<std::string, int>> upgradeLevels;  // desk upgrade, bought level
 };
 
 }  // namespace autoplay

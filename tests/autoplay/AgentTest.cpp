@@ -42,6 +42,40 @@ NeedSight Label(const std::string& _Owner, glm::vec3 _At, std::vector<std::pair<
 
 ResourceSight Tree(const std::string& _Id, glm::vec3 _At, int _ToolLevel = 0) { return {_Id, "Wood", _At, 1.5f, true, _ToolLevel}; }
 
+// A guard of a spot (life 8, a shot of 1 every 1.3 s, noticing within 4.5) and one of a camp (life
+// 10, a shot of 2 every second, fighting once the gun reaches it).
+EnemySight Guard(const std::string& _Id, glm::vec3 _At, bool _Engaged) {
+  EnemySight e;
+  e.id = _Id;
+  e.position = _At;
+  e.engaged = _Engaged;
+  e.dangerRadius = 4.5f;
+  e.leaveRadius = 10;
+  e.life = 8;
+  e.shotDamage = 1;
+  e.shotInterval = 1.3f;
+  e.rewardKind = "Gold";
+  return e;
+}
+
+EnemySight CampGuard(const std::string& _Id, glm::vec3 _At) {
+  EnemySight e = Guard(_Id, _At, false);
+  e.camp = true;
+  e.dangerRadius = 6;
+  e.leaveRadius = 11;
+  e.life = 10;
+  e.shotDamage = 2;
+  e.shotInterval = 1;
+  return e;
+}
+
+// Two labels, the nearer one by a camp of three guards.
+void CampBeside(FakeScreen& s) {
+  s.sight.player.carried = {{"Wood", 10}};
+  s.sight.needs = {Label("NearCamp", {5, 0, 0}, {{"Wood", 10}}), Label("Safe", {-7, 0, 0}, {{"Wood", 10}})};
+  s.sight.enemies = {CampGuard("Camp_1", {9, 0, 2}), CampGuard("Camp_2", {10, 0, 0}), CampGuard("Camp_3", {9, 0, -2})};
+}
+
 MissionSight Mission(const std::string& _Name, const std::string& _Target, glm::vec3 _At) {
   MissionSight m;
   m.shown = true;
@@ -182,11 +216,60 @@ INSTANTIATE_TEST_SUITE_P(
                s.sight.desk = {true, {-6, 0, 0}, 10, {{"Speed", 2, false}, {"Stacking", 5, false}}};
              },
              Expect::DRAG_LEFT},
-        Case{"KeepsHarvestingWhileTheBagIsTooDearOrAtItsEnd",
+        Case{"KeepsHarvestingWhileEveryUpgradeIsTooDearOrAtItsEnd",
              [](FakeScreen& s) {
                s.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
                s.sight.resources = {Tree("Tree_Right", {5, 0, 0})};
-               s.sight.desk = {true, {-6, 0, 0}, 10, {{"Speed", 2, false}, {"Stacking", 50, false}, {"Grinding", 1, true}}};
+               s.sight.desk = {true, {-6, 0, 0}, 10, {{"Speed", 20, false}, {"Stacking", 50, false}, {"Grinding", 1, true}}};
+             },
+             Expect::DRAG_RIGHT},
+        Case{"WalksToTheDeskForTheToolLevelAGoldRockNeeds",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Ship", {6, 0, 0}, {{"Gold", 6}})};
+               s.sight.resources = {{"Rock_Gold", "Gold", {5, 0, 3}, 1.5f, true, 2}};
+               s.sight.desk = {true, {-6, 0, 0}, 20, {{"Grinding", 15, false}}};
+             },
+             Expect::DRAG_LEFT},
+        Case{"KeepsItsMoneyForTheToolLevelRatherThanFasterBoots",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Ship", {6, 0, 0}, {{"Gold", 30}}), Label("Bubble", {0, 0, 6}, {{"Wood", 10}})};
+               s.sight.resources = {{"Rock_Gold", "Gold", {5, 0, 3}, 1.5f, true, 2}, Tree("Tree_Right", {5, 0, -1})};
+               s.sight.desk = {true, {-6, 0, 0}, 10, {{"Speed", 5, false}, {"Grinding", 15, false}}};
+             },
+             Expect::DRAG_RIGHT},
+        Case{"KeepsTheGunOnTheGuardThatFightsBeforeAnyErrand",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {0, 0, 6}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+               s.sight.enemies = {Guard("Guard", {9, 0, 0}, true)};
+             },
+             Expect::DRAG_RIGHT},
+        Case{"StandsWhileTheGuardThatFightsIsWithinTheGun",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {0, 0, 6}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+               s.sight.enemies = {Guard("Guard", {4, 0, 0}, true)};
+             },
+             Expect::STAND},
+        Case{"WalksBackIntoTheAirAwayFromTheGuardWhenLow",
+             [](FakeScreen& s) {
+               s.sight.player.position = {10, 0, 0};
+               s.sight.player.inBubble = false;
+               s.sight.player.oxygen = 6;  // enough for the walk back, too little for the fight
+               s.sight.enemies = {Guard("Guard", {13, 0, 0}, true)};
+             },
+             Expect::DRAG_LEFT},
+        Case{"GoesToMeetAGuardForTheGoldALabelAsksFor",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Ship", {0, 0, 5}, {{"Gold", 6}})};
+               s.sight.enemies = {Guard("Guard", {0, 0, -12}, false)};
+             },
+             Expect::DRAG_DOWN},
+        Case{"KeepsAwayFromACampItsGunIsTooWeakFor", CampBeside, Expect::DRAG_LEFT},
+        Case{"TakesOnTheCampOnceItsGunIsStrongEnough",
+             [](FakeScreen& s) {
+               CampBeside(s);
+               s.sight.player.firePower = 3;
              },
              Expect::DRAG_RIGHT},
         Case{"IgnoresALabelAcrossTheWater",
@@ -280,23 +363,66 @@ TEST(Agent, AGameThatHoldsTheAstronautStillIsBeingStuck) {
   for (std::size_t i = before + 1; i < played.events.size(); ++i) EXPECT_NE(played.events[i].kind, eng::PointerEvent::Kind::Down);
 }
 
-// At the desk it buys the bag with the bag row's button, then closes the desk.
-TEST(Agent, BuysTheBagAtTheDeskThenClosesIt) {
-  FakeScreen screen;
-  screen.sight.desk = {true, {0, 0, 0}, 10, {{"Stacking", 5, false}}};
+// At the desk it taps the row of the upgrade its errands need, not the cheapest, then closes the desk.
+TEST(Agent, BuysAtTheDeskWhatItsErrandsNeedThenClosesIt) {
+  struct DeskCase {
+    const char* name;
+    std::function<void(FakeScreen&)> setUp;
+    glm::vec2 row;
+  };
+  const DeskCase cases[] = {
+      {"a bigger bag, the labels asking for more than it holds",
+       [](FakeScreen& s) { s.sight.needs = {Label("Bubble", {0, 0, 6}, {{"Wood", 50}})}; }, {420, 575}},
+      {"the tool level the only gold rock needs",
+       [](FakeScreen& s) {
+         s.sight.needs = {Label("Ship", {0, 0, 6}, {{"Gold", 6}})};
+         s.sight.resources = {{"Rock_Gold", "Gold", {5, 0, 3}, 1.5f, true, 2}};
+       },
+       {420, 355}},
+      {"fire power before a camp its gun is too weak for",
+       [](FakeScreen& s) { s.sight.enemies = {CampGuard("Camp_1", {0, 0, -9}), CampGuard("Camp_2", {2, 0, -10})}; }, {420, 245}},
+  };
   const std::vector<std::pair<std::string, ButtonSight>> buttons = {
       {"\u00d7", {"UI/DeskView/Panel/Close", {470, 680}}},
       {"5", {"UI/DeskView/Panel/Upgrade/Rows/Upgrade_Stacking/Buy", {420, 575}}},
-      {"20", {"UI/DeskView/Panel/Upgrade/Rows/Upgrade_Speed/Buy", {420, 465}}}};
-  screen.sight.popups = {{"UI/DeskView", buttons}};
-  Played played = Play(screen, 2);
-  ASSERT_FALSE(played.events.empty());
-  EXPECT_EQ(played.events[0].position, glm::vec2(420, 575)) << "the bag row";
+      {"3", {"UI/DeskView/Panel/Upgrade/Rows/Upgrade_Speed/Buy", {420, 465}}},
+      {"15", {"UI/DeskView/Panel/Upgrade/Rows/Upgrade_Grinding/Buy", {420, 355}}},
+      {"100", {"UI/DeskView/Panel/Upgrade/Rows/Upgrade_FireRate/Buy", {420, 245}}}};
+  for (const DeskCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeScreen screen;
+    screen.sight.desk = {true, {0, 0, 0}, 120, {{"Stacking", 5, false}, {"Speed", 3, false}, {"Grinding", 15, false}, {"FireRate", 100, false}}};
+    screen.sight.popups = {{"UI/DeskView", buttons}};
+    c.setUp(screen);
+    Played played = Play(screen, 2);
+    ASSERT_FALSE(played.events.empty());
+    EXPECT_EQ(played.events[0].position, c.row);
+  }
 
-  screen.sight.desk.money = 2;  // paid
-  played = Play(screen, 2);
+  FakeScreen screen;
+  screen.sight.desk = {true, {0, 0, 0}, 2, {{"Stacking", 5, false}, {"Speed", 3, false}}};  // nothing it can pay
+  screen.sight.popups = {{"UI/DeskView", buttons}};
+  const Played played = Play(screen, 2);
   ASSERT_FALSE(played.events.empty());
-  EXPECT_EQ(played.events[0].position, glm::vec2(470, 680)) << "then the close button";
+  EXPECT_EQ(played.events[0].position, glm::vec2(470, 680)) << "the close button";
+}
+
+TEST(Agent, ForgetsThePlanetItHasLeft) {
+  FakeScreen screen;
+  screen.sight.player.carried = {{"Wood", 10}};
+  screen.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+  Played played;
+  Finger finger([&](const eng::PointerEvent& e) { played.events.push_back(e); });
+  Agent agent(screen, finger, 1);
+  for (int i = 0; i < 5; ++i, screen.sight.time += 1.0 / 60) agent.Step();
+  ASSERT_FALSE(played.events.empty()) << "on its way to the label";
+  // The ship has left: the old label is no errand on the next planet, whose own label asks for more.
+  screen.sight.planet = 2;
+  screen.sight.needs = {Label("Dune", {-6, 0, 0}, {{"Wood", 30}})};
+  played.events.clear();
+  for (int i = 0; i < 10; ++i, screen.sight.time += 1.0 / 60) agent.Step();
+  ASSERT_FALSE(played.events.empty());
+  EXPECT_LT(played.events.back().position.x, screen.sight.joystick.rest.x) << "towards the new planet's label";
 }
 
 TEST(Agent, WaitingForACountdownIsNotBeingStuck) {

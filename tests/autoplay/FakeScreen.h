@@ -22,6 +22,8 @@ class FakeScreen final : public IScreenView {
     sight.player.inBubble = true;
     sight.player.bagCapacity = 20;
     sight.player.toolLevel = 1;
+    sight.player.gunRange = 6;
+    sight.player.shotInterval = 0.4f;
     sight.player.carried = {{"Wood", 0}, {"Metal", 0}};
     sight.air = {{glm::vec3(0), 8}};
   }

@@ -28,8 +28,10 @@ std::vector<std::string> Milestones(const RunReport& _Report) {
   std::vector<std::string> out;
   for (const auto& e : _Report.Events())
     if (e["event"] == "milestone")
-      out.push_back(e["name"].get<std::string>() +
-                    (e.contains("level") ? " " + e["structure"].get<std::string>() + " " + std::to_string(e["level"].get<int>()) : "") +
+      out.push_back(e["name"].get<std::string>() + (e.contains("structure") ? " " + e["structure"].get<std::string>() : "") +
+                    (e.contains("upgrade") ? " " + e["upgrade"].get<std::string>() : "") +
+                    (e.contains("level") ? " " + std::to_string(e["level"].get<int>()) : "") +
+                    (e.contains("count") ? " " + std::to_string(e["count"].get<int>()) : "") +
                     (e.contains("mission") ? " " + e["mission"].get<std::string>() : ""));
   return out;
 }
@@ -89,26 +91,46 @@ TEST(ProgressWatcher, ReportsDeathsNewPlanetsAndWhatIsCarried) {
   EXPECT_EQ(report.Events().back()["planet"], 2);
 }
 
-TEST(ProgressWatcher, ListsEachShipStepAndTheTakeOffOnce) {
+// The last step makes the ship whole: the save then points at the next planet while the astronaut
+// still walks to the ship and it climbs away, and both belong to the planet being left.
+TEST(ProgressWatcher, ListsEachShipStepAndTheTakeOffOnceUnderThePlanetLeft) {
   RunReport report;
   ProgressWatcher watcher(report);
   ProgressSight p = Counters(0, {{"Center", 1}});
   p.shipSteps = 1;  // a continued save: the first step was paid before the run
   watcher.Watch(0, p);
-  for (int t = 1; t <= 6; ++t) {
-    p.shipSteps = t < 3 ? 1 : 3;  // two steps in one frame
-    p.takingOff = t >= 5;
+  for (int t = 1; t <= 7; ++t) {
+    p.shipSteps = t < 3 ? 1 : t < 5 ? 3 : 4;  // two steps in one frame, then the last one
+    p.planet = t < 5 ? 1 : 2;
     p.playing = t < 5;
+    p.takingOff = t >= 6;
     watcher.Watch(t, p);
   }
   int steps = 0;
   for (const auto& e : report.Events()) {
-    if (e["event"] == "milestone" && e["name"] == "ship step") {
-      EXPECT_EQ(e["step"], 2 + steps++);
-    }
+    if (e["event"] != "milestone") continue;
+    EXPECT_EQ(e["planet"], 1) << e.dump();
+    if (e["name"] == "ship step") EXPECT_EQ(e["step"], 2 + steps++);
   }
-  EXPECT_EQ(steps, 2);
-  EXPECT_EQ(Milestones(report), (std::vector<std::string>{"ship step", "ship step", "take-off"}));
+  EXPECT_EQ(Milestones(report), (std::vector<std::string>{"ship step", "ship step", "ship step", "take-off"}));
+}
+
+TEST(ProgressWatcher, CountsEachGuardDefeatedAndEachUpgradeLevelBought) {
+  RunReport report;
+  ProgressWatcher watcher(report);
+  ProgressSight p = Counters(0, {});
+  p.upgradeLevels = {{"Stacking", 1}, {"Grinding", 0}};  // a continued save
+  EXPECT_FALSE(watcher.Watch(0, p));
+  p.fallenGuards = {"Guard@0.0,-12.0"};
+  EXPECT_TRUE(watcher.Watch(1, p));
+  EXPECT_FALSE(watcher.Watch(2, p)) << "a guard takes a while to die: once";
+  p.fallenGuards.clear();  // its body is gone
+  EXPECT_FALSE(watcher.Watch(3, p));
+  p.fallenGuards = {"Guard@0.0,-12.0", "Camp_Enemy_1@1.0,-19.0"};  // the one that came back, and a camp guard
+  p.upgradeLevels = {{"Stacking", 1}, {"Grinding", 2}};  // two levels bought at one visit
+  EXPECT_TRUE(watcher.Watch(4, p));
+  EXPECT_EQ(Milestones(report), (std::vector<std::string>{"guard defeated 1", "guard defeated 2", "guard defeated 3",
+                                                         "upgrade bought Grinding 1", "upgrade bought Grinding 2"}));
 }
 
 TEST(RunReport, WritesShortStableLines) {

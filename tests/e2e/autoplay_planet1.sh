@@ -4,7 +4,8 @@
 # the start bubble at its last level and every bubble it can walk to (the bridges and the south
 # barricade are not built yet, so the bubbles beyond stay out of reach), and every mission of the
 # planet's list ended on the way: it follows their targets, presses the zoom button the goal filter
-# leaves open, and catches the fish once the east bubble brings the fishing spot to life. It then
+# leaves open, and catches the fish once the east bubble brings the fishing spot to life; the money
+# the missions pay goes on the desk's upgrades, the bag first. It then
 # notices there is nothing left in reach, says so, and the run ends as stuck (status 3) with the
 # place in the report. Each milestone is listed once, in increasing time, and the level save shows
 # the bubbles grown and the missions reached.
@@ -32,7 +33,7 @@ times = [e["t"] for e in events]
 if times != sorted(times): fail("the report's times go backwards")
 if events[0]["event"] != "start" or events[-1]["event"] != "end": fail("the report does not run from start to end")
 milestones = [e for e in events if e["event"] == "milestone"]
-keys = [(e["name"], e.get("structure"), e.get("level")) if e["name"] != "mission ended" else e["mission"] for e in milestones]
+keys = [(e["name"], e.get("structure", e.get("upgrade")), e.get("level")) if e["name"] != "mission ended" else e["mission"] for e in milestones]
 if len(keys) != len(set(keys)): fail(f"a milestone is listed twice: {keys}")
 missions = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M07_ZoomOut", "M08_PickNugget", "M17_CatchFish",
             "M17b_OpenEastClose", "M23_AsteroidWood"]
@@ -41,6 +42,10 @@ expected = {("first payment", None, None), ("bubble level", "CenterBubble", 2), 
 ended = [k for k in keys if isinstance(k, str)]
 if ended != missions: fail(f"missions ended {ended}, expected {missions} in that order")
 keys = [k for k in keys if not isinstance(k, str)]
+# What the money buys follows the errands: a bigger bag first, as the labels ask for more than it holds.
+upgrades = [k for k in keys if k[0] == "upgrade bought"]
+if ("upgrade bought", "Stacking", 1) not in upgrades: fail(f"the bag was not bought at the desk: {upgrades}")
+keys = [k for k in keys if k[0] != "upgrade bought"]
 if set(keys) != expected: fail(f"milestones {sorted(keys, key=str)}, expected {sorted(expected, key=str)}")
 if any(e["t"] > bound for e in milestones): fail("a milestone lies past the bound")
 end = events[-1]

@@ -1,0 +1,31 @@
+#include "autoplay/agent/UpgradePlanner.h"
+
+#include <utility>
+#include <vector>
+
+namespace autoplay {
+
+std::string UpgradePlanner::Choose(const DeskSight& _Desk, const Situation& _Situation) {
+  if (!_Desk.present) return "";
+  const int money = _Desk.money - _Situation.reserve;
+  auto offer = [&](const std::string& _Key) -> const UpgradeOfferSight* {
+    for (const UpgradeOfferSight& o : _Desk.offers)
+      if (o.key == _Key && !o.maxed) return &o;
+    return nullptr;
+  };
+  // In the way: the first one the desk still sells decides, bought or saved for.
+  const std::pair<bool, const char*> needed[] = {
+      {_Situation.toolTooWeak, "Grinding"}, {_Situation.gunTooWeak, "FireRate"}, {_Situation.fogTooFar, "Life"}};
+  for (const auto& [inTheWay, key] : needed) {
+    if (!inTheWay) continue;
+    if (const UpgradeOfferSight* o = offer(key)) return o->price <= money ? o->key : std::string();
+  }
+  // Faster work, in the order it pays off.
+  const std::pair<bool, const char*> helpful[] = {
+      {_Situation.bagTooSmall, "Stacking"}, {_Situation.harvesting, "Grinding"}, {true, "Speed"}};
+  for (const auto& [helps, key] : helpful)
+    if (const UpgradeOfferSight* o = helps ? offer(key) : nullptr; o && o->price <= money) return o->key;
+  return "";
+}
+
+}  // namespace autoplay
