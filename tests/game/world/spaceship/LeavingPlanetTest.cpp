@@ -16,6 +16,7 @@
 #include "game/framework/GameManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
+#include "game/player/input/VisualJoystick.h"
 #include "game/save/SaveManager.h"
 #include "game/world/level/ILevelWorker.h"
 #include "game/world/level/Level.h"
@@ -65,12 +66,17 @@ class LeavingPlanetTest : public testing_support::GameTest {
     if (!stack || !_Need.IsEnabled()) return false;
     stack->SetInfiniteStacking(true, false);
     for (const NeedCurrency::Need& n : _Need.GetNeeds()) stack->GiveCurrency(*n.m_Data, n.GetRemCount());
-    // Walks in afresh, as a player coming back with the next step's load does: away, running, and back.
+    // Walks in afresh, as a player coming back with the next step's load does: from a few steps
+    // away, on the stick, stopping by the ship. (Only a real walk stops the payment he was making
+    // before; a teleport with the state forced to RUN is turned back to IDLE by the next movement
+    // step before the pay loop ever sees it, and the next step's need would then wait for a stop
+    // that never comes.)
     player->Teleport(_Ship.GetTransform().Position() + glm::vec3(0, 0, -7));
-    player->ChangeState(Player::State::RUN);
-    Frames(10);
-    player->ChangeState(Player::State::IDLE);
-    player->Teleport(_Ship.GetTransform().Position() + glm::vec3(0, 0, -1.5f));
+    VisualJoystick* joystick = world.FindFirst<VisualJoystick>(false);
+    if (!joystick) return false;
+    joystick->m_Position = glm::vec2(0, 1);
+    RunUntil([&] { return glm::distance(player->GetTransform().Position(), _Ship.GetTransform().Position()) < 2.2f; }, 60 * 5);
+    joystick->m_Position = glm::vec2(0);
     const bool paid = RunUntil([&] { return _Need.IsValidated(); }, 60 * 40);
     for (const NeedCurrency::Need& n : _Need.GetNeeds())
       if (!paid) ADD_FAILURE() << n.m_Data->m_SaveKey << " given " << n.GetGivenCount() << "/" << n.GetTotalCount() << ", carried " << stack->GetCurrencyCount(*n.m_Data) << ", player at z " << player->GetTransform().Position().z << " in state " << static_cast<int>(player->GetState());
@@ -138,6 +144,7 @@ TEST_F(LeavingPlanetTest, ThePlanetsFollowInALoop) {
     } else {
       Revivable_NewSpaceship* ship = world.FindFirst<Revivable_NewSpaceship>(false);
       ASSERT_NE(ship, nullptr);
+      EXPECT_EQ(ship->m_Steps.size(), 3u) << "every step-by-step ship is rebuilt in three parts";
       ship->Revive(false);
       PayAllSteps(*ship);
       if (HasFatalFailure()) return;
