@@ -95,7 +95,14 @@ class LeavingPlanetTest : public testing_support::GameTest {
   static bool InPhase(GamePhase _Phase) { return FSMManager::Instance() && FSMManager::Instance()->CurrentPhase == _Phase; }
   void FlyToTheNextPlanet() {
     ASSERT_TRUE(RunUntil([] { return InPhase(GamePhase::META_VIEW); }, 60 * 30)) << "the astronaut walks to the ship and it takes off";
+    Frames(5);
+    VisualJoystick* joystick = world.FindFirst<VisualJoystick>(false);
+    ASSERT_NE(joystick, nullptr);
+    EXPECT_TRUE(joystick->IsHidden()) << "no joystick over the map of planets";
     ASSERT_TRUE(RunUntil([] { return InPhase(GamePhase::GAME); }, 60 * 40)) << "the map ends by loading the next planet";
+    joystick = world.FindFirst<VisualJoystick>(false);
+    ASSERT_NE(joystick, nullptr);
+    EXPECT_FALSE(joystick->IsHidden()) << "the next planet is walked with the joystick";
   }
 
   eng::DataLibrary data;
