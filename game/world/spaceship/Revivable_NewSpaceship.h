@@ -91,6 +91,7 @@ class Revivable_NewSpaceship : public Revivable, public ITrigger, public Spacesh
   void EnsureZone();
   void InitZone();
   void OpenChoice(int _StepIndex);
+  void PlayStepFeedback(int _PaidStep);
   void OnGamePhaseChanged(GamePhase _NewPhase);
   void SaveState(const char* _Key, int _Value);
   int LoadState(const char* _Key);
