@@ -20,6 +20,8 @@
 #include "game/world/spaceship/ISpaceshipChoices.h"
 #include "game/world/spaceship/Revivable_NewSpaceship.h"
 #include "game/world/spaceship/Revivable_SpaceShip.h"
+#include "engine/data/DataLibrary.h"
+#include "game/economy/needs/DisplayNeedCompletion.h"
 #include "game/framework/feedback/tracking/TrackerManager.h"
 #include "tests/game/framework/feedback/FeedbackTestSupport.h"
 #include "tests/game/save/SaveTestSupport.h"
@@ -106,9 +108,10 @@ class SpaceshipTest : public testing_support::SaveTest {
   }
 
   // A ship of `steps` steps, each needing 5 wood, with one alive and one dead look per step.
-  Revivable_NewSpaceship& MakeShip(int steps, const std::vector<int>& conditionSteps = {}, bool canUnlock = true) {
+  Revivable_NewSpaceship& MakeShip(int steps, const std::vector<int>& conditionSteps = {}, bool canUnlock = true,
+                                   const std::string& name = "Ship") {
     eng::World::CreationBatch batch(world);
-    eng::Object& root = world.CreateObject("Ship", level);
+    eng::Object& root = world.CreateObject(name, level);
     for (int index : conditionSteps) {
       auto& c = root.AddComponent<StepCondition>();
       c.m_Index = index;
@@ -387,6 +390,48 @@ TEST_F(SpaceshipTest, EachRepairedPartIsHeardAndReportedAndTheTakeoffIsHeard) {
   EXPECT_EQ(Heard().size(), 3u) << "nothing before the engines light";
   Frames(20);
   EXPECT_EQ(Heard().back(), "Takeoff");
+}
+
+// A mission on the ship marks it: its ring stays shown for the step being paid, also when the
+// astronaut is far, from the moment the ring exists (marked before or after), and follows each
+// new step's need.
+TEST_F(SpaceshipTest, TheShipMarkedAsTheGoalKeepsTheRingOfTheStepBeingPaidShown) {
+  eng::DataLibrary library;
+  eng::DataErrors errors;
+  const eng::Template* ring = library.AddTemplate("ring", R"({"name": "Ring", "components": [{"type": "DisplayNeedCompletion"}]})", errors);
+  ASSERT_NE(ring, nullptr);
+  for (bool markedFirst : {true, false}) {
+    SCOPED_TRACE(markedFirst ? "marked before the ring exists" : "marked once the ring is there");
+    MakeLevel(1);
+    Revivable_NewSpaceship& ship = MakeShip(3, {}, true, markedFirst ? "ShipA" : "ShipB");  // a fresh save each
+    ship.m_DisplayNeedCompletionZoneTemplate = ring;
+    if (markedFirst) ship.SetIsCurrentGoal(true);
+    Frame();
+    EXPECT_EQ(ship.GetDisplayNeedCompletion(), nullptr) << "no ring before the ship is revived";
+    ship.Revive(true);
+    DisplayNeedCompletion* zone = ship.GetDisplayNeedCompletion();
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->GetObject().Parent(), &ship.GetObject());
+    Frame();
+    EXPECT_EQ(zone->GetState(), markedFirst ? DisplayNeedCompletion::State::VISIBLE_FAR : DisplayNeedCompletion::State::NOT_VISIBLE);
+    if (!markedFirst) {
+      ship.SetIsCurrentGoal(true);
+      Frame();
+      EXPECT_EQ(zone->GetState(), DisplayNeedCompletion::State::VISIBLE_FAR);
+    }
+    EXPECT_TRUE(ship.IsCurrentGoal());
+
+    ship.GetStepNeeds(1)->m_Needs[0].SetGivenCount(2);  // part of the next step already paid
+    PayCurrentStep(ship);
+    ASSERT_EQ(ship.GetStep(), 1);
+    EXPECT_EQ(ship.GetDisplayNeedCompletion(), zone) << "one ring for every step";
+    EXPECT_FALSE(zone->IsCompleted());
+    EXPECT_NEAR(zone->GetTargetProgress(), 2.f / 5, 1e-4f) << "the ring shows the new step's need";
+    Frame();
+    EXPECT_EQ(zone->GetState(), DisplayNeedCompletion::State::VISIBLE_FAR) << "the goal's ring stays shown";
+    world.Destroy(*level);
+    Frame();
+  }
 }
 
 }  // namespace
