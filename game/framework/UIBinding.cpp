@@ -68,8 +68,11 @@ eng::Routine UIBinding::TutorialJoystick() {
   if (TutorialJoystickView* tuto = TutorialJoystickView::Instance()) tuto->Show();
 }
 
+// Hidden while a view that hides it is shown, and once the planet is over: from the walk to the
+// spaceship on there is nothing to steer.
 void UIBinding::RefreshJoystick() {
-  const bool hidden = std::any_of(m_Views.begin(), m_Views.end(), [](const eng::Ref<IView>& ref) {
+  const bool planetOver = m_Phase == GamePhase::WAITING_TO_LAUNCH || m_Phase == GamePhase::LAUNCH || m_Phase == GamePhase::META_VIEW;
+  const bool hidden = planetOver || std::any_of(m_Views.begin(), m_Views.end(), [](const eng::Ref<IView>& ref) {
     const IView* view = ref.Get();
     return view && view->IsVisible() && view->HidesJoystick();
   });
@@ -107,6 +110,8 @@ bool UIBinding::CanMovePlayerFromUIPos(glm::vec2 _ScreenPos) {
 
 // The views of the map of planets join this table with their components.
 void UIBinding::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
+  m_Phase = _NewPhase;
+  RefreshJoystick();
   if (_OldPhase == GamePhase::MAIN_MENU)
     if (MainMenuView* menu = MainMenuView::Instance()) menu->Hide();
   if (_OldPhase == GamePhase::META_VIEW)

@@ -24,8 +24,8 @@ class IView;
 class UIBinding : public SingletonMB<UIBinding> {
  public:
   int m_LevelIndex = 1;
-  // Raised with true when a view that hides the joystick starts showing and none did, with false
-  // when the last of them starts hiding.
+  // Raised with true when the joystick must be put away (a view that hides it starts showing, or
+  // the planet is over), with false when it may show again.
   eng::Signal<bool> onJoystickHidden;
 
   static void BindFields(eng::Fields<UIBinding>&) {}
@@ -61,6 +61,7 @@ class UIBinding : public SingletonMB<UIBinding> {
 
   std::vector<eng::Ref<IView>> m_Views;
   bool m_IsJoystickHidden = false;
+  GamePhase m_Phase = GamePhase::INITIALIZE;
 };
 
 }  // namespace game
