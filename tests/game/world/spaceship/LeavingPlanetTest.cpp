@@ -3,6 +3,8 @@
 // map flies him on and planet 2 is loaded, with the planet number saved.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "game/world/revive/Revivable.h"
 #include "game/world/spaceship/Revivable_NewSpaceship.h"
 #include "game/world/spaceship/Revivable_SpaceShip.h"
+#include "engine/storage/SaveSerializer.h"
 #include "tests/game/framework/GameTestSupport.h"
 
 namespace game {
@@ -105,6 +108,21 @@ class LeavingPlanetTest : public testing_support::GameTest {
     EXPECT_FALSE(joystick->IsHidden()) << "the next planet is walked with the joystick";
   }
 
+  // What a kill would leave on storage now (nothing flushed): the level file's text.
+  std::string LevelFileOnStorage() const {
+    std::ifstream in(dir / SaveManager::c_LevelFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  int StoredLevel() const {
+    eng::storage::SaveSerializer reader(dir);
+    eng::storage::SaveSettings settings{SaveManager::c_PlayerFile};
+    reader.LoadIntoMemory(settings);
+    const eng::storage::SaveValue* v = reader.Find(SaveManager::c_LevelSaveKey, settings);
+    return v && std::holds_alternative<std::int32_t>(*v) ? std::get<std::int32_t>(*v) : 0;
+  }
+
   eng::DataLibrary data;
   std::vector<std::string> phases;
   eng::Connection m_PhaseConnection;
@@ -160,6 +178,28 @@ TEST_F(LeavingPlanetTest, ThePlanetsFollowInALoop) {
     if (HasFatalFailure()) return;
   }
   EXPECT_EQ(SaveManager::Instance()->GetLevel(), 4);
+}
+
+// A kill during the take-off or the flight over the map: storage already points at planet 2 with a
+// level file that holds nothing of planet 1's ship, so the next start loads planet 2, once.
+TEST_F(LeavingPlanetTest, AKillDuringTheTakeoffOrTheMapLeavesTheNextPlanetOnStorage) {
+  Revivable_NewSpaceship* ship = Ship();
+  ASSERT_NE(ship, nullptr);
+  ship->Revive(false);
+  for (ILevelWorker* worker : world.FindAll<ILevelWorker>()) worker->GetReviveNotification().Emit(true, false);
+  PayAllSteps(*ship);
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(InPhase(GamePhase::WAITING_TO_LAUNCH)) << "the last step's choice comes first";
+  SaveManager::Instance()->StoreCachedFiles();
+  SaveManager::Instance()->Serializer().Flush();
+  ASSERT_NE(LevelFileOnStorage().find("SpaceShip_Level_1"), std::string::npos) << "the planet's file held the ship";
+  for (GamePhase phase : {GamePhase::LAUNCH, GamePhase::META_VIEW}) {
+    SCOPED_TRACE(GamePhaseName(phase));
+    ASSERT_TRUE(RunUntil([&] { return InPhase(phase); }, 60 * 30));
+    Frames(20);
+    EXPECT_EQ(StoredLevel(), 2) << "planet 2 is the one the next start loads";
+    EXPECT_EQ(LevelFileOnStorage().find("SpaceShip_Level_1"), std::string::npos) << "nothing of planet 1's ship";
+  }
 }
 
 }  // namespace
