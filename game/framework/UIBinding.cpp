@@ -108,7 +108,7 @@ bool UIBinding::CanMovePlayerFromUIPos(glm::vec2 _ScreenPos) {
   return false;
 }
 
-// The views of the map of planets join this table with their components.
+// Views follow the phases; the map of planets has its own view from META_VIEW until the next planet.
 void UIBinding::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
   m_Phase = _NewPhase;
   RefreshJoystick();
