@@ -165,7 +165,8 @@ void GameScreenView::LookAtPlayer(Sight& _Sight) const {
 
 void GameScreenView::LookAtJoystick(Sight& _Sight) const {
   const game::VisualJoystick* joystick = m_World.FindFirst<game::VisualJoystick>(false);
-  if (!joystick || !joystick->IsActiveAndEnabled()) return;
+  // A joystick put away (a map over the screen, the planet over) is not there to drag.
+  if (!joystick || !joystick->IsActiveAndEnabled() || joystick->IsHidden()) return;
   const eng::ui::UiRect* area = joystick->m_Transform.Get();
   if (!area) area = joystick->GetObject().GetComponent<eng::ui::UiRect>();
   const eng::ui::Canvas* canvas = area ? area->GetCanvas() : nullptr;

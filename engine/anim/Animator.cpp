@@ -58,7 +58,28 @@ void Animator::CaptureRig() {
     r.rotation = part->GetTransform().LocalRotation();
     r.scale = part->GetTransform().LocalScale();
   }
+  m_StateObjects.assign(m_States.size(), {});
+  for (std::size_t s = 0; s < m_States.size(); ++s)
+    for (const std::string& name : m_States[s].m_ShownObjects) {
+      if (Object* o = FindDescendant(GetObject(), name)) m_StateObjects[s].emplace_back(o);
+      else Log::Warning("Animator on '" + GetObject().Path() + "': state '" + m_States[s].m_Name + "' shows '" + name +
+                        "', which is not under it");
+    }
   m_RigCaptured = true;
+  m_ShownFor = -2;
+  ShowStateObjects();
+}
+
+void Animator::ShowStateObjects() {
+  if (m_ShownFor == m_Current) return;
+  m_ShownFor = m_Current;
+  for (std::size_t s = 0; s < m_StateObjects.size(); ++s)
+    if (static_cast<int>(s) != m_Current)
+      for (const Ref<Object>& ref : m_StateObjects[s])
+        if (Object* o = ref.Get()) o->SetActive(false);
+  if (m_Current >= 0 && static_cast<std::size_t>(m_Current) < m_StateObjects.size())
+    for (const Ref<Object>& ref : m_StateObjects[static_cast<std::size_t>(m_Current)])
+      if (Object* o = ref.Get()) o->SetActive(true);
 }
 
 int Animator::FindState(std::string_view name) const {
@@ -218,6 +239,7 @@ void Animator::Evaluate(float dt) {
   }
   m_Pose = pose;
   ApplyPose();
+  ShowStateObjects();
 }
 
 void Animator::ApplyPose() {

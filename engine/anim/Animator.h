@@ -83,6 +83,8 @@ class Animator : public Component {
   void RunTransitions();
   void CaptureRig();
   void ApplyPose();
+  // Shows the objects of the current state and hides those of the others.
+  void ShowStateObjects();
 
   int m_Current = -1;
   int m_Previous = -1;
@@ -103,6 +105,9 @@ class Animator : public Component {
   };
   std::array<Rest, kPosePartCount> m_Rig{};
   bool m_RigCaptured = false;
+  // Per state, the objects it shows (resolved with the rig); the state they were last set for.
+  std::vector<std::vector<Ref<Object>>> m_StateObjects;
+  int m_ShownFor = -2;
 };
 
 }  // namespace eng

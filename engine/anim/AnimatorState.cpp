@@ -12,6 +12,7 @@ void AnimatorState::BindFields(Fields<AnimatorState>& f) {
   f("m_Loop", &AnimatorState::m_Loop);
   f("m_SpeedParameter", &AnimatorState::m_SpeedParameter);
   f("m_Amount", &AnimatorState::m_Amount);
+  f("m_ShownObjects", &AnimatorState::m_ShownObjects);
 }
 ENG_STRUCT(AnimatorState);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -16,6 +17,9 @@ struct AnimatorState {
   bool m_Loop = true;
   std::string m_SpeedParameter;
   float m_Amount = 1;
+  // Objects under the animator, by name, shown while this state plays and hidden in every other
+  // state (an engine's flame, a glow): what a clip switching objects on and off does.
+  std::vector<std::string> m_ShownObjects;
 
   static void BindFields(Fields<AnimatorState>& f);
 };

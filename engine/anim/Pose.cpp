@@ -9,7 +9,7 @@ namespace eng {
 
 namespace {
 constexpr const char* kPartNames[kPosePartCount] = {"Model", "Body", "Head", "ArmL", "ArmR", "LegL", "LegR", "Tool"};
-constexpr const char* kPoseNames[] = {"none", "idle", "walk", "run", "swing", "shoot", "happy", "fall", "spin", "bob", "grow", "pulse"};
+constexpr const char* kPoseNames[] = {"none", "idle", "walk", "run", "swing", "shoot", "happy", "fall", "spin", "bob", "grow", "pulse", "shake"};
 
 float Smooth(float t) {
   t = std::clamp(t, 0.f, 1.f);
@@ -97,6 +97,12 @@ Pose Poses::Evaluate(std::string_view name, float phase, float amount) {
   } else if (name == "grow") {
     float g = std::max(0.001f, Smooth(phase));
     p[PosePart::Model].scale = glm::vec3(1 + (g - 1) * amount);
+  } else if (name == "shake") {
+    // An engine at full thrust: the whole model trembles a few centimetres and sways a little.
+    p[PosePart::Model].offset.x = 0.05f * std::sin(tau * phase * 3) * amount;
+    p[PosePart::Model].offset.z = 0.04f * std::sin(tau * phase * 5 + 1.3f) * amount;
+    p[PosePart::Model].euler.z = 1.2f * std::sin(tau * phase * 2 + 0.4f) * amount;
+    p[PosePart::Model].euler.x = 0.8f * std::sin(tau * phase * 4 + 2.1f) * amount;
   } else if (name == "pulse") {
     p[PosePart::Model].scale = glm::vec3(1 + 0.08f * std::max(0.f, s) * amount);
   }

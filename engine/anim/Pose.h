@@ -31,7 +31,8 @@ struct Pose {
 // Procedural poses chosen by name in data: "idle" (breathing), "walk", "run" (bob and swing),
 // "swing" (a tool blow), "shoot" (arm raised, recoil), "happy" (a jump with arms up), "fall"
 // (tipping over), "spin", "bob" (floating), "grow" (the model scales up from nothing with the
-// phase, for scrubbed construction), "pulse", and "none". `phase` runs over [0, 1] through one
+// phase, for scrubbed construction), "pulse", "shake" (the model trembling, an engine at full
+// thrust), and "none". `phase` runs over [0, 1] through one
 // cycle; `amount` scales the motion.
 class Poses {
  public:

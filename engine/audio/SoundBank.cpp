@@ -113,6 +113,16 @@ SoundClip Die(int rate) {
   return Make("Die", rate, s, 0.5f, false);
 }
 
+SoundClip Takeoff(int rate) {
+  // A rocket lifting off: a roar that opens up as the engines light, a low rumble under it and a
+  // rising whine as the ship climbs away.
+  Synth s(rate, 3.2, false);
+  s.Noise(0, 3.2, 1, 0.35, 1.4, 250, 1600);
+  s.Sweep(0, 3.0, 45, 70, 0.9, 0.3, 1.2, kSoft);
+  s.Sweep(0.4, 2.8, 180, 620, 0.25, 0.8, 1.0, {{1, 1}, {2, 0.3}});
+  return Make("Takeoff", rate, s, 0.5f, false);
+}
+
 SoundClip HitWood(int rate) {
   Synth s(rate, 0.22, false);
   s.Sweep(0, 0.2, 230, 150, 1, 0.001, 0.04, {{1, 1}, {2.3, 0.3}});
@@ -170,6 +180,7 @@ SoundBank SoundBank::Synthesise(int sampleRate) {
   bank.Add(LevelUpgrade(sampleRate));
   bank.Add(BubbleInflate(sampleRate));
   bank.Add(Die(sampleRate));
+  bank.Add(Takeoff(sampleRate));
   bank.Add(HitWood(sampleRate));
   bank.Add(HitStone(sampleRate));
   bank.Add(HitMetal(sampleRate));

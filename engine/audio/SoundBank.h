@@ -11,7 +11,7 @@ namespace eng::audio {
 // The game's sounds by key. Every clip is synthesised by our own code when the bank is built, so
 // the game needs no audio files. Keys: the two music loops "MainLoop_1" and "MainLoop_2", the
 // walking loop "Walk", the one-shots "LaserShot", "Pop", "Sell", "PlayerUpgrade", "LevelUpgrade",
-// "BubbleInflate", "Die", and the tool sounds "HitWood", "HitStone", "HitMetal", "FishingCast",
+// "BubbleInflate", "Die", "Takeoff", and the tool sounds "HitWood", "HitStone", "HitMetal", "FishingCast",
 // "FishingCatch".
 class SoundBank {
  public:

@@ -19,6 +19,9 @@ class IView {
   // The player asked to go back (Escape) while this view is on top: true when the view handled it
   // (closed itself, as its close button does).
   virtual bool Back() { return false; }
+  // True: while this view is shown the joystick is put away (a map fills the screen, there is
+  // nowhere to walk).
+  virtual bool HidesJoystick() const { return false; }
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/framework/IView.h"
 #include "game/framework/MainMenuView.h"
 #include "game/framework/SettingsView.h"
+#include "game/map/MetaView.h"
 #include "game/missions/ui/ProgressionView.h"
 #include "game/player/input/TutorialJoystickView.h"
 #include "game/framework/feedback/effects/BonusFeedbacksView.h"
@@ -67,6 +68,19 @@ eng::Routine UIBinding::TutorialJoystick() {
   if (TutorialJoystickView* tuto = TutorialJoystickView::Instance()) tuto->Show();
 }
 
+// Hidden while a view that hides it is shown, and once the planet is over: from the walk to the
+// spaceship on there is nothing to steer.
+void UIBinding::RefreshJoystick() {
+  const bool planetOver = m_Phase == GamePhase::WAITING_TO_LAUNCH || m_Phase == GamePhase::LAUNCH || m_Phase == GamePhase::META_VIEW;
+  const bool hidden = planetOver || std::any_of(m_Views.begin(), m_Views.end(), [](const eng::Ref<IView>& ref) {
+    const IView* view = ref.Get();
+    return view && view->IsVisible() && view->HidesJoystick();
+  });
+  if (hidden == m_IsJoystickHidden) return;
+  m_IsJoystickHidden = hidden;
+  onJoystickHidden.Emit(hidden);
+}
+
 int UIBinding::TopVisibleLayer() const {
   int top = -1;
   for (const eng::Ref<IView>& ref : m_Views)
@@ -75,6 +89,7 @@ int UIBinding::TopVisibleLayer() const {
 }
 
 void UIBinding::RefreshRaycasters() {
+  RefreshJoystick();
   const int top = TopVisibleLayer();
   if (top == -1) return;  // nothing shown: the canvases are off anyway
   for (const eng::Ref<IView>& ref : m_Views)
@@ -93,10 +108,14 @@ bool UIBinding::CanMovePlayerFromUIPos(glm::vec2 _ScreenPos) {
   return false;
 }
 
-// The views of the map of planets join this table with their components.
+// Views follow the phases; the map of planets has its own view from META_VIEW until the next planet.
 void UIBinding::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
+  m_Phase = _NewPhase;
+  RefreshJoystick();
   if (_OldPhase == GamePhase::MAIN_MENU)
     if (MainMenuView* menu = MainMenuView::Instance()) menu->Hide();
+  if (_OldPhase == GamePhase::META_VIEW)
+    if (MetaView* meta = MetaView::Instance()) meta->Hide();
   switch (_NewPhase) {
     case GamePhase::LOADING:
       if (SaveManager* save = SaveManager::Instance()) m_LevelIndex = save->GetLevel();
@@ -118,6 +137,11 @@ void UIBinding::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
       break;
     case GamePhase::LAUNCH:
       if (ProgressionView* bar = ProgressionView::Instance()) bar->Hide();
+      break;
+    case GamePhase::META_VIEW:
+      // Shown clear over the map of planets (it darkens only for the loading), so the map's
+      // screen has its own view: nothing under it takes touches, and the joystick is put away.
+      if (MetaView* meta = MetaView::Instance()) meta->Show();
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/routine/Routine.h"
 #include "game/framework/GamePhase.h"
 #include "game/framework/SingletonMB.h"
@@ -23,12 +24,17 @@ class IView;
 class UIBinding : public SingletonMB<UIBinding> {
  public:
   int m_LevelIndex = 1;
+  // Raised with true when the joystick must be put away (a view that hides it starts showing, or
+  // the planet is over), with false when it may show again.
+  eng::Signal<bool> onJoystickHidden;
 
   static void BindFields(eng::Fields<UIBinding>&) {}
 
   // Enables the hit testers of the visible views on the topmost visible layer and disables the
-  // others; with no view visible nothing changes.
+  // others; with no view visible nothing changes. Views call it whenever they show or hide, so it
+  // also tells the joystick whether a view that hides it is shown.
   void RefreshRaycasters();
+  bool IsJoystickHidden() const { return m_IsJoystickHidden; }
   // True when the point lies over a visible, not ignored-for-movements view of the topmost
   // visible layer: such a touch belongs to the interface, not to the joystick.
   bool CanMovePlayerFromUIPos(glm::vec2 _ScreenPos);
@@ -47,12 +53,15 @@ class UIBinding : public SingletonMB<UIBinding> {
 
  private:
   void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
+  void RefreshJoystick();
   int TopVisibleLayer() const;
   eng::Routine TutorialJoystick();
 
   eng::RoutineHandle m_TutorialJoystickRoutine;
 
   std::vector<eng::Ref<IView>> m_Views;
+  bool m_IsJoystickHidden = false;
+  GamePhase m_Phase = GamePhase::INITIALIZE;
 };
 
 }  // namespace game

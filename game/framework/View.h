@@ -36,6 +36,7 @@ class View : public SingletonMB<T>, public IView {
   eng::Ref<eng::ui::Canvas> m_Canvas;
   eng::Ref<eng::ui::HitTester> m_Raycaster;
   bool m_IsIgnoredForMovements = false;
+  bool m_HidesJoystick = false;
   // The button going back presses (Escape on a desktop): usually the view's close button.
   eng::Ref<eng::ui::Button> m_BackButton;
 
@@ -48,6 +49,7 @@ class View : public SingletonMB<T>, public IView {
     f("m_Canvas", &View::m_Canvas);
     f("m_Raycaster", &View::m_Raycaster);
     f("m_IsIgnoredForMovements", &View::m_IsIgnoredForMovements);
+    f("m_HidesJoystick", &View::m_HidesJoystick);
     f("m_BackButton", &View::m_BackButton);
   }
 
@@ -85,6 +87,7 @@ class View : public SingletonMB<T>, public IView {
     return !m_RaycastResults.empty();
   }
   bool IsIgnoredForMovements() const override { return m_IsIgnoredForMovements; }
+  bool HidesJoystick() const override { return m_HidesJoystick; }
   // Presses the back button as a tap would: not while the view fades or the button is hidden.
   bool Back() override {
     eng::ui::Button* button = m_BackButton.Get();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The data checker makes sure every planet can be left: on a copy of the shipped data where planet
-# 1's spaceship has no steps, planet 2 has no spaceship and planet 3 has no look on the map, it
-# names each problem with its file.
+# The data checker makes sure every planet can be left and mapped: on a copy of the shipped data
+# where planet 1's spaceship has no steps, planet 2 has no spaceship, planet 3 has no look on the
+# map and a ship step that asks for nothing, and planet 1's in-game map has no extent and a zone
+# without a bubble, it names each problem with its file.
 # Usage: check_spaceship.sh OUTPOST_EXE CHECK_EXE DATA_DIR
 set -u
 check_exe=$2
@@ -17,7 +18,18 @@ level = json.load(open(aurora))
 for c in level["children"]:
     if c.get("name") == "SpaceShip_Level_1":
         c["components"] = [{"type": "Revivable_NewSpaceship", "m_Steps": []}]
+    if c.get("name") == "MiniMap":
+        c["components"][0]["m_Size"] = 0
+        c["children"][1]["components"][0]["m_AssociatedBubble"] = []
 json.dump(level, open(aurora, "w"), indent=1)
+frost_level = root + "/templates/planets/planet_frost.json"
+level = json.load(open(frost_level))
+for c in level["children"]:
+    if c.get("name") == "SpaceShip_Level_3":
+        for need in c["children"]:
+            if need["name"] == "Need_1":
+                need["components"][0]["m_Needs"] = []
+json.dump(level, open(frost_level, "w"), indent=1)
 dune = root + "/templates/planets/planet_dune.json"
 level = json.load(open(dune))
 level["children"] = [c for c in level["children"] if c.get("name") != "SpaceShip_Level_2"]
@@ -37,4 +49,7 @@ fail() { echo "FAIL: $1"; echo "$output"; exit 1; }
 grep -q "planet_aurora.json: .*SpaceShip_Level_1: Revivable_NewSpaceship.m_Steps is empty" <<<"$output" || fail "the ship without steps"
 grep -q "planet_dune.json: .*the planet has no spaceship" <<<"$output" || fail "the planet without a ship"
 grep -q "Level_03_Frost.json: /m_MetaPlanetTemplate: the planet has no look on the map" <<<"$output" || fail "the planet without a map look"
+grep -q "planet_frost.json: .*SpaceShip_Level_3/Need_1: step 1's need asks for nothing" <<<"$output" || fail "the step that asks for nothing"
+grep -q "planet_aurora.json: .*MiniMap: MiniMap.m_Size must be above 0" <<<"$output" || fail "the map without an extent"
+grep -q "planet_aurora.json: .*Zone_North: MiniMap_Zone.m_AssociatedBubble is empty" <<<"$output" || fail "the zone without a bubble"
 echo "PASS"

@@ -45,9 +45,20 @@ void VisualJoystick::OnCreate() {
                     ": it must be above 0, the joystick gives no direction");
   m_IsTouching = false;
   m_Position = m_Direction = glm::vec2(0);
+  if (UIBinding* binding = m_UIBinding.Get()) {
+    m_HiddenConnection = binding->onJoystickHidden.Connect(*this, [this](bool _Hidden) { SetHidden(_Hidden); });
+    SetHidden(binding->IsJoystickHidden());
+  }
+}
+
+void VisualJoystick::SetHidden(bool _Hidden) {
+  m_IsHidden = _Hidden;
+  if (_Hidden && (m_IsTouching || m_SteeredByKeys)) EndTouch();
+  if (eng::ui::UiRect* base = m_ContainerTr.Get()) base->GetObject().SetActive(!_Hidden);
 }
 
 void VisualJoystick::OnTick() {
+  if (m_IsHidden) return;
   ReadFinger();
   if (m_IsTouching) return;  // the finger wins over the keys
   const eng::Input* input = GetWorld().GetSystem<eng::Input>();
@@ -72,7 +83,7 @@ void VisualJoystick::ReadFinger() {
 }
 
 void VisualJoystick::SteerByKeys(glm::vec2 _Keys) {
-  if (m_IsTouching) return;
+  if (m_IsTouching || m_IsHidden) return;
   float length = 0;
   const glm::vec2 n = SafeNormalize(_Keys, length);
   if (length == 0) {

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 
 namespace eng {
 template <class C>
@@ -26,6 +27,9 @@ class UIBinding;
 // On a desktop the arrow keys and W, A, S, D steer too: they hold a thumb at the rim of the resting
 // base in their way, so the outputs follow the same rules as a finger there (full tilt, the dead
 // zone, the threshold the player reads). A finger on the joystick wins over the keys.
+//
+// While a view that hides the joystick is shown (the maps) the base is put away, and neither the
+// finger nor the keys move it; it comes back at rest when that view hides.
 //
 // Layout: the base is anchored at the pivot of m_Transform (its own rectangle by default), so its
 // anchored position and touches measured in m_Transform's local space share one space; the knob
@@ -56,6 +60,9 @@ class VisualJoystick : public eng::Component {
   // The keys' push (KeyboardStick::Read) while no finger is on the joystick.
   void SteerByKeys(glm::vec2 _Keys);
   bool IsSteeredByKeys() const { return m_SteeredByKeys; }
+  // Puts the joystick away (released, base hidden) or brings it back at rest.
+  void SetHidden(bool _Hidden);
+  bool IsHidden() const { return m_IsHidden; }
 
  protected:
   void OnCreate() override;
@@ -75,6 +82,8 @@ class VisualJoystick : public eng::Component {
   void SetKnobPosition(glm::vec2 _Offset);
 
   bool m_SteeredByKeys = false;
+  bool m_IsHidden = false;
+  eng::ScopedConnection m_HiddenConnection;
 };
 
 }  // namespace game

@@ -21,6 +21,8 @@
 #include "game/missions/GoalStep.h"
 #include "game/world/level/Level.h"
 #include "game/economy/needs/NeedCurrency.h"
+#include "game/map/MiniMap.h"
+#include "game/map/MiniMap_Zone.h"
 
 namespace game {
 
@@ -48,6 +50,7 @@ class Checker {
     CheckMissions(*level);
     if (!CombatCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
     CheckSpaceship();
+    CheckMiniMap();
     return m_Sound;
   }
 
@@ -73,13 +76,34 @@ class Checker {
       for (std::size_t i = 0; i < ship->m_Steps.size(); ++i) {
         const NeedCurrency* need = ship->m_Steps[i].m_NeedCurrency.Get();
         const std::string field = "Revivable_NewSpaceship.m_Steps/" + std::to_string(i) + "/m_NeedCurrency";
-        if (!need) Problem(ship->GetObject(), field + " is empty: that step can never be paid");
-        else
-          for (const NeedCurrency::Need& n : need->m_Needs) CheckKind(need->GetObject(), n.m_Data, field + " asks for a kind that");
+        if (!need) {
+          Problem(ship->GetObject(), field + " is empty: that step can never be paid");
+          continue;
+        }
+        if (need->m_Needs.empty()) Problem(need->GetObject(), "step " + std::to_string(i) + "'s need asks for nothing");
+        for (const NeedCurrency::Need& n : need->m_Needs) CheckKind(need->GetObject(), n.m_Data, field + " asks for a kind that");
       }
     }
     for (const Revivable_SpaceShip* ship : oldShips)
       if (!ship->m_NeedCurrency) Problem(ship->GetObject(), "Revivable_SpaceShip.m_NeedCurrency is empty: the ship can never be repaired");
+  }
+
+  // The in-game map places the astronaut by the planet's extent and lights each zone's overlay by
+  // its bubbles (the overlay number's range is a field rule).
+  void CheckMiniMap() {
+    for (const MiniMap* map : m_Level.GetComponentsInChildren<MiniMap>(true)) {
+      if (map->m_Size <= 0) Problem(map->GetObject(), "MiniMap.m_Size must be above 0: the astronaut's marker could not be placed");
+      for (std::size_t i = 0; i < map->m_MiniMapZones.size(); ++i) {
+        const MiniMap_Zone* zone = map->m_MiniMapZones[i].Get();
+        const std::string field = "MiniMap.m_MiniMapZones/" + std::to_string(i);
+        if (!zone) {
+          Problem(map->GetObject(), field + " is empty");
+          continue;
+        }
+        if (zone->m_AssociatedBubble.empty())
+          Problem(zone->GetObject(), "MiniMap_Zone.m_AssociatedBubble is empty: the zone would never light up");
+      }
+    }
   }
 
   void CheckBubbleSpots() {

@@ -13,6 +13,8 @@
 #include "game/economy/needs/DisplayNeedCompletion.h"
 #include "game/economy/needs/NeedCurrency.h"
 #include "game/framework/FSMManager.h"
+#include "game/framework/feedback/sound/SoundManager.h"
+#include "game/framework/feedback/tracking/TrackerManager.h"
 #include "game/save/SaveManager.h"
 #include "game/world/bubbles/BubbleSpotUnlockCondition.h"
 #include "game/world/level/Level.h"
@@ -203,7 +205,19 @@ void Revivable_NewSpaceship::OnCurrencyValidated() {
     SaveState(c_RepairedKey, 1);
   }
   eng::Log::Message("[Spaceship] " + GetObject().Name() + ": step " + std::to_string(paid) + " repaired");
+  PlayStepFeedback(paid);
   OpenChoice(paid);
+}
+
+// Each repaired part is heard as any finished structure is, and analytics hears of it as a
+// checkpoint named after the ship and the number of parts now repaired (as a bubble's size is),
+// then of the whole ship under its own name, as of any repaired structure.
+void Revivable_NewSpaceship::PlayStepFeedback(int _PaidStep) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LevelUpgrade");
+  TrackerManager* tracker = TrackerManager::Instance();
+  if (!tracker) return;
+  tracker->SendCheckpointEvent(GetObject().Name() + "_" + std::to_string(_PaidStep + 1));
+  if (m_IsRepaired) tracker->SendCheckpointEvent(GetObject().Name());
 }
 
 void Revivable_NewSpaceship::OpenChoice(int _StepIndex) {

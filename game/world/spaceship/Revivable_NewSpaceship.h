@@ -72,6 +72,9 @@ class Revivable_NewSpaceship : public Revivable, public ITrigger, public Spacesh
   int GetStep() const { return m_Step; }
   bool IsRepaired() const { return m_IsRepaired; }
   bool IsChoicePending() const { return m_IsChoiceOpen; }
+  bool IsCurrentGoal() const { return m_IsGoal; }
+  // The ring of the step being paid (none before the ship is revived, or without a template).
+  DisplayNeedCompletion* GetDisplayNeedCompletion() const { return m_DisplayNeedCompletion.Get(); }
 
   bool IsActive() const override;
   bool IsSafeZone() const override { return false; }
@@ -91,6 +94,7 @@ class Revivable_NewSpaceship : public Revivable, public ITrigger, public Spacesh
   void EnsureZone();
   void InitZone();
   void OpenChoice(int _StepIndex);
+  void PlayStepFeedback(int _PaidStep);
   void OnGamePhaseChanged(GamePhase _NewPhase);
   void SaveState(const char* _Key, int _Value);
   int LoadState(const char* _Key);

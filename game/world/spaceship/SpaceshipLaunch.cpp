@@ -10,6 +10,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/framework/FSMManager.h"
+#include "game/framework/feedback/haptics/HapticManager.h"
+#include "game/framework/feedback/sound/SoundManager.h"
 #include "game/framework/helpers/TimedProgress.h"
 #include "game/missions/ui/ProgressionView.h"
 #include "game/player/Player.h"
@@ -36,6 +38,9 @@ bool SpaceshipLaunch::CheckLaunch() {
 eng::Routine SpaceshipLaunch::Takeoff(eng::Component* _Ship, SpaceshipLaunch* _Launch) {
   co_await eng::WaitSeconds{0.5f};
   if (eng::Animator* animator = _Launch->m_TakeoffAnimator.Get()) animator->SetTrigger("End");
+  // The engines light: heard and felt as the ship leaves the ground.
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("Takeoff");
+  if (HapticManager* haptic = HapticManager::Instance()) haptic->PlayHardHaptic();
   eng::Transform& transform = _Ship->GetObject().GetTransform();
   const glm::vec3 from = transform.Position();
   const glm::vec3 to = from + glm::vec3(0, _Launch->m_TakeoffHeight, 0);

@@ -16,11 +16,11 @@ class AnimatorFixture : public ::testing::Test {
     body->GetTransform().SetLocalPosition({0, 1, 0});
     world.CreateObject("LegL", root);
     anim = &root->AddComponent<eng::Animator>();
-    anim->m_States = {{"Idle", "idle", 2, 1, true, "", 1},
-                      {"Walk", "walk", 1, 1, true, "", 1},
-                      {"Run", "run", 0.5f, 1, true, "SpeedFactor", 1},
-                      {"Happy", "happy", 1, 1, true, "", 1},
-                      {"Construct", "grow", 4, 1, false, "", 1}};
+    anim->m_States = {{"Idle", "idle", 2, 1, true, "", 1, {}},
+                      {"Walk", "walk", 1, 1, true, "", 1, {}},
+                      {"Run", "run", 0.5f, 1, true, "SpeedFactor", 1, {}},
+                      {"Happy", "happy", 1, 1, true, "", 1, {}},
+                      {"Construct", "grow", 4, 1, false, "", 1, {}}};
     anim->m_Transitions = {{"Any", "Walk", "Walk", 0.25f, 0, false, 1},
                            {"Any", "Idle", "Idle", 0.1f, 0, false, 1},
                            {"Walk", "Happy", "Happy", 0, 0, false, 1},
@@ -143,13 +143,47 @@ TEST_F(AnimatorFixture, UnknownStateWarnsAndKeepsPlaying) {
   EXPECT_TRUE(log.Contains("Dance", eng::LogLevel::Warning));
 }
 
+// A take-off: the flame under a ship shows only while the state that lights it plays, whether it
+// was authored on or off, and goes out again in any other state.
+TEST(AnimatorShownObjects, AStateShowsItsObjectsOnlyWhileItPlays) {
+  for (bool authoredOn : {true, false}) {
+    SCOPED_TRACE(authoredOn ? "authored on" : "authored off");
+    eng::World world;
+    eng::Object* flame = nullptr;
+    eng::Animator* anim = nullptr;
+    {
+      eng::World::CreationBatch batch(world);
+      eng::Object& ship = world.CreateObject("Ship");
+      eng::Object& model = world.CreateObject("Model", &ship);
+      flame = &world.CreateObject("Flame", &model);
+      flame->SetActive(authoredOn);
+      anim = &ship.AddComponent<eng::Animator>();
+      eng::AnimatorState idle{"Idle", "none", 1, 1, true, "", 1, {}};
+      eng::AnimatorState takeoff{"Takeoff", "shake", 0.25f, 1, true, "", 1, {"Flame", "Missing"}};
+      anim->m_States = {idle, takeoff};
+      anim->m_Transitions = {{"Any", "Takeoff", "End", 0, 0, false, 1}, {"Any", "Idle", "Land", 0, 0, false, 1}};
+    }
+    world.Frame(0.02f);
+    EXPECT_FALSE(flame->ActiveSelf()) << "out before the take-off";
+    anim->SetTrigger("End");
+    world.Frame(0.02f);
+    EXPECT_EQ(anim->CurrentStateName(), "Takeoff");
+    EXPECT_TRUE(flame->ActiveSelf());
+    world.Frame(0.05f);
+    EXPECT_NE(world.Find("Ship/Model")->GetTransform().LocalPosition(), glm::vec3(0)) << "the model trembles";
+    anim->SetTrigger("Land");
+    world.Frame(0.02f);
+    EXPECT_FALSE(flame->ActiveSelf());
+  }
+}
+
 TEST(AnimationStep, WorldEvaluatesAnimatorsEveryFrame) {
   eng::World world;
   eng::Animator* anim = nullptr;
   {
     eng::World::CreationBatch batch(world);
     anim = &world.CreateObject("Spinner").AddComponent<eng::Animator>();
-    anim->m_States = {{"Spin", "spin", 1, 1, true, "", 1}};
+    anim->m_States = {{"Spin", "spin", 1, 1, true, "", 1, {}}};
   }
   for (int i = 0; i < 10; ++i) world.Frame(0.05f);
   EXPECT_NEAR(anim->NormalizedTime(), 0.5f, 1e-3f);

@@ -28,11 +28,13 @@ TEST(SoundBank, HasEveryKeyTheGamePlaysAsACleanSound) {
   struct Case {
     const char* key;
     bool loop;
+    double maxLength = 1.2;  // one-shots are short; the take-off roar lasts the climb
   };
   const Case cases[] = {{"MainLoop_1", true},     {"MainLoop_2", true},     {"Walk", true},          {"LaserShot", false},
                         {"Pop", false},           {"Sell", false},          {"PlayerUpgrade", false}, {"LevelUpgrade", false},
                         {"BubbleInflate", false}, {"HitWood", false},       {"HitStone", false},     {"HitMetal", false},
-                        {"FishingCast", false},   {"FishingCatch", false},  {"Die", false}};
+                        {"FishingCast", false},   {"FishingCatch", false},  {"Die", false},
+                        {"Takeoff", false, 3.5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     const SoundClip* clip = Bank().Find(c.key);
@@ -48,7 +50,7 @@ TEST(SoundBank, HasEveryKeyTheGamePlaysAsACleanSound) {
       // The end runs into the start: no step at the seam.
       EXPECT_LT(std::abs(s.back() - s.front()), 0.05f);
     } else {
-      EXPECT_LE(clip->Duration(), 1.2);  // short
+      EXPECT_LE(clip->Duration(), c.maxLength);
       EXPECT_LT(std::abs(s.front()), 0.01f);  // no click at either end
       EXPECT_LT(std::abs(s.back()), 0.01f);
     }

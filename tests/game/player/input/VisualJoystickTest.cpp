@@ -163,6 +163,67 @@ TEST_F(VisualJoystickTest, TouchesOnTheTopViewBelongToTheInterfaceUnlessIgnoredF
   }
 }
 
+class MapLikeView : public View<MapLikeView> {};
+
+// A map filling the screen puts the joystick away: a drag under way is released, neither the
+// finger nor the keys move it while the map shows, and it comes back at rest when the map hides.
+// A view that does not hide it (the other panel) leaves it alone.
+TEST_F(VisualJoystickTest, AViewThatHidesTheJoystickPutsItAwayWhileShown) {
+  MapLikeView* map = nullptr;
+  ButtonView* panel = nullptr;
+  {
+    eng::World::CreationBatch batch(world);
+    eng::Object& ui = world.CreateObject("UI");
+    ui.AddComponent<UIBinding>();
+    eng::Object& mapObject = world.CreateObject("Map", &ui);
+    mapObject.AddComponent<eng::ui::Canvas>();
+    mapObject.AddComponent<eng::ui::UiRect>();
+    mapObject.AddComponent<eng::ui::Fader>();
+    map = &mapObject.AddComponent<MapLikeView>();
+    map->m_LayerIndex = 5;
+    map->m_FadeInDuration = map->m_FadeOutDuration = 0;
+    map->m_HidesJoystick = true;
+    eng::Object& panelObject = world.CreateObject("Panel", &ui);
+    panelObject.AddComponent<eng::ui::Canvas>();
+    panelObject.AddComponent<eng::ui::UiRect>();
+    panelObject.AddComponent<eng::ui::Fader>();
+    panel = &panelObject.AddComponent<ButtonView>();
+    panel->m_LayerIndex = 1;
+    panel->m_FadeInDuration = panel->m_FadeOutDuration = 0;
+  }
+  VisualJoystick& joystick = MakeJoystick();
+  Frame();
+  panel->Show();
+  Frame();
+  EXPECT_FALSE(joystick.IsHidden()) << "an ordinary panel leaves the joystick shown";
+  Down(kRest);
+  Move(kRest + glm::vec2(0, 100));
+  ASSERT_TRUE(joystick.IsTouching());
+
+  map->Show();
+  Frame();
+  EXPECT_TRUE(joystick.IsHidden());
+  EXPECT_FALSE(joystick.m_ContainerTr->GetObject().ActiveSelf()) << "the base is off the screen";
+  EXPECT_FALSE(joystick.IsTouching()) << "the drag under way is let go";
+  ExpectVec(joystick.GetJoystickPosition(), {0, 0}, "position while hidden");
+  Move(kRest + glm::vec2(60, 0));
+  Up(kRest + glm::vec2(60, 0));
+  Down(kRest + glm::vec2(30, 0));
+  EXPECT_FALSE(joystick.IsTouching()) << "a touch on the map does not steer";
+  joystick.SteerByKeys({1, 0});
+  Frame();
+  ExpectVec(joystick.GetJoystickPosition(), {0, 0}, "keys while hidden");
+  Up(kRest + glm::vec2(30, 0));
+
+  map->Hide();
+  Frame();
+  EXPECT_FALSE(joystick.IsHidden());
+  EXPECT_TRUE(joystick.m_ContainerTr->GetObject().ActiveSelf());
+  ExpectVec(joystick.m_ContainerTr->m_AnchoredPosition, kRest, "back at rest");
+  Down(kRest + glm::vec2(0, 35));
+  ExpectVec(joystick.GetJoystickPosition(), {0, 0.5f}, "steers again");
+}
+
 TEST(JoystickTilt, AtOrBelowTheThresholdCountsAsStandingStill) {
   struct Case {
     glm::vec2 position;

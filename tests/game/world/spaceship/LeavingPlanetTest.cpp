@@ -3,6 +3,8 @@
 // map flies him on and planet 2 is loaded, with the planet number saved.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,14 @@
 #include "game/framework/GameManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
+#include "game/player/input/VisualJoystick.h"
 #include "game/save/SaveManager.h"
 #include "game/world/level/ILevelWorker.h"
 #include "game/world/level/Level.h"
 #include "game/world/revive/Revivable.h"
 #include "game/world/spaceship/Revivable_NewSpaceship.h"
 #include "game/world/spaceship/Revivable_SpaceShip.h"
+#include "engine/storage/SaveSerializer.h"
 #include "tests/game/framework/GameTestSupport.h"
 
 namespace game {
@@ -65,12 +69,17 @@ class LeavingPlanetTest : public testing_support::GameTest {
     if (!stack || !_Need.IsEnabled()) return false;
     stack->SetInfiniteStacking(true, false);
     for (const NeedCurrency::Need& n : _Need.GetNeeds()) stack->GiveCurrency(*n.m_Data, n.GetRemCount());
-    // Walks in afresh, as a player coming back with the next step's load does: away, running, and back.
+    // Walks in afresh, as a player coming back with the next step's load does: from a few steps
+    // away, on the stick, stopping by the ship. (Only a real walk stops the payment he was making
+    // before; a teleport with the state forced to RUN is turned back to IDLE by the next movement
+    // step before the pay loop ever sees it, and the next step's need would then wait for a stop
+    // that never comes.)
     player->Teleport(_Ship.GetTransform().Position() + glm::vec3(0, 0, -7));
-    player->ChangeState(Player::State::RUN);
-    Frames(10);
-    player->ChangeState(Player::State::IDLE);
-    player->Teleport(_Ship.GetTransform().Position() + glm::vec3(0, 0, -1.5f));
+    VisualJoystick* joystick = world.FindFirst<VisualJoystick>(false);
+    if (!joystick) return false;
+    joystick->m_Position = glm::vec2(0, 1);
+    RunUntil([&] { return glm::distance(player->GetTransform().Position(), _Ship.GetTransform().Position()) < 2.2f; }, 60 * 5);
+    joystick->m_Position = glm::vec2(0);
     const bool paid = RunUntil([&] { return _Need.IsValidated(); }, 60 * 40);
     for (const NeedCurrency::Need& n : _Need.GetNeeds())
       if (!paid) ADD_FAILURE() << n.m_Data->m_SaveKey << " given " << n.GetGivenCount() << "/" << n.GetTotalCount() << ", carried " << stack->GetCurrencyCount(*n.m_Data) << ", player at z " << player->GetTransform().Position().z << " in state " << static_cast<int>(player->GetState());
@@ -89,7 +98,29 @@ class LeavingPlanetTest : public testing_support::GameTest {
   static bool InPhase(GamePhase _Phase) { return FSMManager::Instance() && FSMManager::Instance()->CurrentPhase == _Phase; }
   void FlyToTheNextPlanet() {
     ASSERT_TRUE(RunUntil([] { return InPhase(GamePhase::META_VIEW); }, 60 * 30)) << "the astronaut walks to the ship and it takes off";
+    Frames(5);
+    VisualJoystick* joystick = world.FindFirst<VisualJoystick>(false);
+    ASSERT_NE(joystick, nullptr);
+    EXPECT_TRUE(joystick->IsHidden()) << "no joystick over the map of planets";
     ASSERT_TRUE(RunUntil([] { return InPhase(GamePhase::GAME); }, 60 * 40)) << "the map ends by loading the next planet";
+    joystick = world.FindFirst<VisualJoystick>(false);
+    ASSERT_NE(joystick, nullptr);
+    EXPECT_FALSE(joystick->IsHidden()) << "the next planet is walked with the joystick";
+  }
+
+  // What a kill would leave on storage now (nothing flushed): the level file's text.
+  std::string LevelFileOnStorage() const {
+    std::ifstream in(dir / SaveManager::c_LevelFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  int StoredLevel() const {
+    eng::storage::SaveSerializer reader(dir);
+    eng::storage::SaveSettings settings{SaveManager::c_PlayerFile};
+    reader.LoadIntoMemory(settings);
+    const eng::storage::SaveValue* v = reader.Find(SaveManager::c_LevelSaveKey, settings);
+    return v && std::holds_alternative<std::int32_t>(*v) ? std::get<std::int32_t>(*v) : 0;
   }
 
   eng::DataLibrary data;
@@ -138,6 +169,7 @@ TEST_F(LeavingPlanetTest, ThePlanetsFollowInALoop) {
     } else {
       Revivable_NewSpaceship* ship = world.FindFirst<Revivable_NewSpaceship>(false);
       ASSERT_NE(ship, nullptr);
+      EXPECT_EQ(ship->m_Steps.size(), 3u) << "every step-by-step ship is rebuilt in three parts";
       ship->Revive(false);
       PayAllSteps(*ship);
       if (HasFatalFailure()) return;
@@ -146,6 +178,28 @@ TEST_F(LeavingPlanetTest, ThePlanetsFollowInALoop) {
     if (HasFatalFailure()) return;
   }
   EXPECT_EQ(SaveManager::Instance()->GetLevel(), 4);
+}
+
+// A kill during the take-off or the flight over the map: storage already points at planet 2 with a
+// level file that holds nothing of planet 1's ship, so the next start loads planet 2, once.
+TEST_F(LeavingPlanetTest, AKillDuringTheTakeoffOrTheMapLeavesTheNextPlanetOnStorage) {
+  Revivable_NewSpaceship* ship = Ship();
+  ASSERT_NE(ship, nullptr);
+  ship->Revive(false);
+  for (ILevelWorker* worker : world.FindAll<ILevelWorker>()) worker->GetReviveNotification().Emit(true, false);
+  PayAllSteps(*ship);
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(InPhase(GamePhase::WAITING_TO_LAUNCH)) << "the last step's choice comes first";
+  SaveManager::Instance()->StoreCachedFiles();
+  SaveManager::Instance()->Serializer().Flush();
+  ASSERT_NE(LevelFileOnStorage().find("SpaceShip_Level_1"), std::string::npos) << "the planet's file held the ship";
+  for (GamePhase phase : {GamePhase::LAUNCH, GamePhase::META_VIEW}) {
+    SCOPED_TRACE(GamePhaseName(phase));
+    ASSERT_TRUE(RunUntil([&] { return InPhase(phase); }, 60 * 30));
+    Frames(20);
+    EXPECT_EQ(StoredLevel(), 2) << "planet 2 is the one the next start loads";
+    EXPECT_EQ(LevelFileOnStorage().find("SpaceShip_Level_1"), std::string::npos) << "nothing of planet 1's ship";
+  }
 }
 
 }  // namespace

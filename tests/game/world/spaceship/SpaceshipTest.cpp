@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@
 #include "game/world/spaceship/ISpaceshipChoices.h"
 #include "game/world/spaceship/Revivable_NewSpaceship.h"
 #include "game/world/spaceship/Revivable_SpaceShip.h"
+#include "engine/data/DataLibrary.h"
+#include "game/economy/needs/DisplayNeedCompletion.h"
+#include "game/framework/feedback/tracking/TrackerManager.h"
+#include "tests/game/framework/feedback/FeedbackTestSupport.h"
 #include "tests/game/save/SaveTestSupport.h"
 
 namespace game {
@@ -81,7 +86,14 @@ class SpaceshipTest : public testing_support::SaveTest {
   SpaceshipTest() {
     wood.m_SaveKey = "Wood";
     save = &Open();
-    InstallServices();
+    sounds = &testing_support::AddRecordingAudio(world);
+    InstallServices({"B_SFX_IMPLEMENTATION=true"});
+    {
+      eng::World::CreationBatch batch(world);
+      eng::Object& feedback = world.CreateObject("Feedback");
+      feedback.AddComponent<SoundManager>().m_Sounds = {testing_support::SoundRow("LevelUpgrade"), testing_support::SoundRow("Takeoff")};
+      feedback.AddComponent<TrackerManager>();
+    }
     fsm = &world.CreateObject("FSM").AddComponent<FSMManager>();
     Frames(3);  // the phase holder starts the game on its own; the tests then play from GAME
     fsm->CurrentPhase = GamePhase::GAME;
@@ -96,9 +108,10 @@ class SpaceshipTest : public testing_support::SaveTest {
   }
 
   // A ship of `steps` steps, each needing 5 wood, with one alive and one dead look per step.
-  Revivable_NewSpaceship& MakeShip(int steps, const std::vector<int>& conditionSteps = {}, bool canUnlock = true) {
+  Revivable_NewSpaceship& MakeShip(int steps, const std::vector<int>& conditionSteps = {}, bool canUnlock = true,
+                                   const std::string& name = "Ship") {
     eng::World::CreationBatch batch(world);
-    eng::Object& root = world.CreateObject("Ship", level);
+    eng::Object& root = world.CreateObject(name, level);
     for (int index : conditionSteps) {
       auto& c = root.AddComponent<StepCondition>();
       c.m_Index = index;
@@ -138,6 +151,17 @@ class SpaceshipTest : public testing_support::SaveTest {
     Frames(70);  // the choice opens after a second
   }
   static bool OnTrigger(const eng::Object& o) { return eng::Layers::NameOf(o.Layer()) == "Trigger"; }
+  std::vector<std::string> Heard() const { return testing_support::StartedClips(*sounds); }
+  // The checkpoint design events sent so far, in order.
+  std::vector<std::string> Checkpoints() const {
+    std::vector<std::string> out;
+    std::istringstream lines(ReadBytes(dir / "analytics.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+      const auto at = line.find("Checkpoint:");
+      if (at != std::string::npos) out.push_back(line.substr(at, line.find('"', at) - at));
+    }
+    return out;
+  }
 
   CurrencyData wood;
   SaveManager* save = nullptr;
@@ -146,6 +170,7 @@ class SpaceshipTest : public testing_support::SaveTest {
   std::vector<FakeWorker*> workers;
   std::vector<StepCondition*> conditions;
   Journal journal;
+  eng::audio::RecordingAudioOutput* sounds = nullptr;
 };
 
 TEST_F(SpaceshipTest, TheFirstConditionForAStepDecidesWhetherItsNeedOpens) {
@@ -348,6 +373,65 @@ TEST_F(SpaceshipTest, TheOnePaymentShipIsATriggerOnceRepairedEvenAfterAReload) {
   workers[0]->m_Revived.Emit(true, false);
   again.OnEnter();
   EXPECT_EQ(fsm->CurrentPhase, GamePhase::WAITING_TO_LAUNCH);
+}
+
+TEST_F(SpaceshipTest, EachRepairedPartIsHeardAndReportedAndTheTakeoffIsHeard) {
+  MakeLevel(0);
+  Revivable_NewSpaceship& ship = MakeShip(3);
+  ship.Revive(true);
+  for (int i = 0; i < 3; ++i) PayCurrentStep(ship);
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"LevelUpgrade", "LevelUpgrade", "LevelUpgrade"}));
+  EXPECT_EQ(Checkpoints(), (std::vector<std::string>{"Checkpoint:Level_1:Ship_1", "Checkpoint:Level_1:Ship_2",
+                                                     "Checkpoint:Level_1:Ship_3", "Checkpoint:Level_1:Ship"}))
+      << "a checkpoint per part, then the whole ship";
+  ASSERT_EQ(fsm->CurrentPhase, GamePhase::WAITING_TO_LAUNCH);
+  fsm->ChangePhase(GamePhase::LAUNCH);
+  Frames(20);
+  EXPECT_EQ(Heard().size(), 3u) << "nothing before the engines light";
+  Frames(20);
+  EXPECT_EQ(Heard().back(), "Takeoff");
+}
+
+// A mission on the ship marks it: its ring stays shown for the step being paid, also when the
+// astronaut is far, from the moment the ring exists (marked before or after), and follows each
+// new step's need.
+TEST_F(SpaceshipTest, TheShipMarkedAsTheGoalKeepsTheRingOfTheStepBeingPaidShown) {
+  eng::DataLibrary library;
+  eng::DataErrors errors;
+  const eng::Template* ring = library.AddTemplate("ring", R"({"name": "Ring", "components": [{"type": "DisplayNeedCompletion"}]})", errors);
+  ASSERT_NE(ring, nullptr);
+  for (bool markedFirst : {true, false}) {
+    SCOPED_TRACE(markedFirst ? "marked before the ring exists" : "marked once the ring is there");
+    MakeLevel(1);
+    Revivable_NewSpaceship& ship = MakeShip(3, {}, true, markedFirst ? "ShipA" : "ShipB");  // a fresh save each
+    ship.m_DisplayNeedCompletionZoneTemplate = ring;
+    if (markedFirst) ship.SetIsCurrentGoal(true);
+    Frame();
+    EXPECT_EQ(ship.GetDisplayNeedCompletion(), nullptr) << "no ring before the ship is revived";
+    ship.Revive(true);
+    DisplayNeedCompletion* zone = ship.GetDisplayNeedCompletion();
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->GetObject().Parent(), &ship.GetObject());
+    Frame();
+    EXPECT_EQ(zone->GetState(), markedFirst ? DisplayNeedCompletion::State::VISIBLE_FAR : DisplayNeedCompletion::State::NOT_VISIBLE);
+    if (!markedFirst) {
+      ship.SetIsCurrentGoal(true);
+      Frame();
+      EXPECT_EQ(zone->GetState(), DisplayNeedCompletion::State::VISIBLE_FAR);
+    }
+    EXPECT_TRUE(ship.IsCurrentGoal());
+
+    ship.GetStepNeeds(1)->m_Needs[0].SetGivenCount(2);  // part of the next step already paid
+    PayCurrentStep(ship);
+    ASSERT_EQ(ship.GetStep(), 1);
+    EXPECT_EQ(ship.GetDisplayNeedCompletion(), zone) << "one ring for every step";
+    EXPECT_FALSE(zone->IsCompleted());
+    EXPECT_NEAR(zone->GetTargetProgress(), 2.f / 5, 1e-4f) << "the ring shows the new step's need";
+    Frame();
+    EXPECT_EQ(zone->GetState(), DisplayNeedCompletion::State::VISIBLE_FAR) << "the goal's ring stays shown";
+    world.Destroy(*level);
+    Frame();
+  }
 }
 
 }  // namespace
