@@ -169,6 +169,7 @@ void Agent::Decide() {
     SetGoal(*upgrade, std::string("walking to the desk to buy ") + c_WantedUpgrade);
     return;
   }
+  if (auto hub = HubGoal()) return;
   if (auto mission = MissionGoal()) return;
   if (auto work = WorkGoal()) return;
   if (auto wait = WaitGoal()) return;
@@ -238,6 +239,8 @@ bool Agent::KeepGoal() {
       }
       return true;
     }
+    case Plan::HUB:
+      return KeepHubGoal();
     case Plan::PAY: {
       auto it = m_Needs.find(m_Goal.id);
       if (it == m_Needs.end()) return false;  // paid

@@ -57,7 +57,7 @@ class Agent {
   const glm::vec3& LastPosition() const { return m_Sight.player.position; }
 
  private:
-  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION, UPGRADE };
+  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION, UPGRADE, HUB };
   // The desk upgrades it buys as soon as it can pay for them.
   static constexpr const char* c_WantedUpgrade = "Stacking";
   struct Goal {
@@ -97,6 +97,12 @@ class Agent {
   std::optional<Goal> UpgradeGoal() const;
   // The wanted upgrade's next level can be paid now.
   bool CanBuyWantedUpgrade() const;
+  // The HUB economy (HubPlanner.cpp): give an idle HUB worker his work, feed the depot, empty the HUB.
+  std::optional<Goal> HubGoal();
+  bool KeepHubGoal();
+  bool IsWanted(const std::string& _Kind) const;
+  // What the price labels in mind ask for of a kind beyond what it carries.
+  int StillOwed(const std::string& _Kind) const;
   std::optional<Goal> WorkGoal();
   std::optional<Goal> ExploreGoal();
   std::optional<Goal> WaitGoal();

@@ -1,4 +1,5 @@
 #include "autoplay/view/GameScreenView.h"
+#include "autoplay/view/HubScreenView.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -127,6 +128,7 @@ Sight GameScreenView::Look() const {
   LookAtMission(sight);
   LookAtFilter(sight);
   LookAtDesk(sight);
+  HubScreenView::Look(m_World, *this, sight);
   return sight;
 }
 

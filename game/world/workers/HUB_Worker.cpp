@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -93,6 +95,7 @@ const char* HUB_Worker::StateName(State _State) {
 
 void HUB_Worker::OnCreate() {
   Revivable::OnCreate();
+  m_HelpRandom.seed(static_cast<std::uint32_t>(std::hash<std::string>{}(GetObject().Name())));
   m_Path.Clear();
   m_ManageRotaInUpdate = true;
   m_TargetDir = GetTransform().Forward();
@@ -142,6 +145,9 @@ eng::Routine HUB_Worker::RescueRoutine() {
   if (house && house->IsRepaired()) ChangeState(State::WAITING_ASSIGNATION);
   else if (house && house->IsRevived()) ChangeState(State::WAITING_HOUSE_REPAIR_AT_HOUSE);
   else ChangeState(State::WAITING_HOUSE_REPAIR_AT_HUB);
+  // The thanks stay a moment over his head, then his own counters and moods have the place.
+  co_await eng::WaitSeconds{c_SavedEmojiTime};
+  ReplaceEmoji(nullptr);
 }
 
 void HUB_Worker::PlaceRestored() {
@@ -275,7 +281,7 @@ void HUB_Worker::ChangeState(State _State) {
       m_IsSaved = false;
       Trigger("Idle");
       m_Time = GetTime().Now();
-      m_HelpFrequency = GetRandom().Range(m_HelpFrequencyRange.x, std::max(m_HelpFrequencyRange.x, m_HelpFrequencyRange.y));
+      m_HelpFrequency = NextHelpPause();
       break;
     case State::WAITING_HOUSE_REPAIR_AT_HUB:
       if (!m_HUB) m_HUB.Reset(HUB::Instance());
@@ -357,8 +363,8 @@ void HUB_Worker::TickState() {
     case State::NEED_HELP:
       if (GetTime().Now() - m_Time >= m_HelpFrequency) {
         m_Time = GetTime().Now();
-        m_HelpFrequency = GetRandom().Range(m_HelpFrequencyRange.x, std::max(m_HelpFrequencyRange.x, m_HelpFrequencyRange.y));
-        Trigger(GetRandom().Range(0, 1) == 0 ? "Help1" : "Help2");
+        m_HelpFrequency = NextHelpPause();
+        Trigger(std::uniform_int_distribution<int>(0, 1)(m_HelpRandom) == 0 ? "Help1" : "Help2");
         ReplaceEmoji(m_HelpEmoji);
       }
       m_TargetDir = CameraDirection();
@@ -621,6 +627,14 @@ glm::vec3 HUB_Worker::CameraDirection() const {
   glm::vec3 dir = camera->GetCameraObject().GetTransform().Position() - GetTransform().Position();
   dir.y = 0;
   return dir;
+}
+
+// Calls for help are only a look: they draw from the worker's own generator (seeded by his name), so
+// they never shift the world's draws that gameplay depends on.
+float HUB_Worker::NextHelpPause() {
+  const float low = m_HelpFrequencyRange.x;
+  const float high = std::max(low, m_HelpFrequencyRange.y);
+  return std::uniform_real_distribution<float>(low, std::nextafter(high, high + 1))(m_HelpRandom);
 }
 
 void HUB_Worker::LogOnce(const std::string& _Message) {

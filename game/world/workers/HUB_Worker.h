@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,7 @@ class HUB_Worker : public Revivable, public IGrinder, public ILevelWorker {
   // Closer than this (horizontally) to a waiting spot, he stands on it.
   static constexpr float c_OnSpotDistance = 0.5f;
   static constexpr float c_RescueDelay = 1;
+  static constexpr float c_SavedEmojiTime = 2;
 
   eng::Ref<HUB_WorkerStack> m_Stack;
   eng::Ref<HUBWorkerMoodIndicator> m_Mood;
@@ -170,6 +172,7 @@ class HUB_Worker : public Revivable, public IGrinder, public ILevelWorker {
   bool CanFeed() const;
   void Trigger(const std::string& _Name);
   void LogOnce(const std::string& _Message);
+  float NextHelpPause();
 
   eng::Ref<HUB> m_HUB;
   eng::Ref<FoodDepot> m_FoodDepot;
@@ -201,6 +204,7 @@ class HUB_Worker : public Revivable, public IGrinder, public ILevelWorker {
   std::uint64_t m_MoodCountedFrame = 0;
   bool m_HasLogged = false;
   float m_ProductionFactor = 1;
+  std::mt19937 m_HelpRandom;
   eng::RoutineHandle m_RescueRoutine;
   eng::ScopedConnection m_SendDoneConnection;
   eng::ScopedConnection m_HouseRepairedConnection;
