@@ -23,6 +23,8 @@ constexpr int c_FeedAtLeast = 3;
 // The HUB is emptied once it holds this many units (or is full).
 constexpr int c_CollectFrom = 10;
 constexpr double c_HubWalk = 30;
+// Room the bag keeps free when it takes from the HUB, for what the missions ask it to catch.
+constexpr int c_BagReserve = 8;
 // How far from the HUB's or the depot's centre the nearest ground may lie (both collect in a wider ring).
 constexpr float c_BesideDistance = 2.0f;
 constexpr double c_HubStand = 6;
@@ -69,7 +71,8 @@ std::optional<Agent::Goal> Agent::HubGoal() {
         return m_Goal;
       }
   }
-  const bool worthIt = std::any_of(hub.heldKinds.begin(), hub.heldKinds.end(), [&](const auto& k) { return StillOwed(k.first) > 0; });
+  const bool room = me.bagCapacity <= 0 || me.bagLoad < me.bagCapacity - c_BagReserve;
+  const bool worthIt = room && std::any_of(hub.heldKinds.begin(), hub.heldKinds.end(), [&](const auto& k) { return StillOwed(k.first) > 0; });
   if (hub.present && !me.BagFull() && worthIt && (hub.held >= c_CollectFrom || (hub.capacity > 0 && hub.held >= hub.capacity)))
     if (auto g = place(c_Collect, hub.position, 0.4f)) {
       SetGoal(*g, "emptying the HUB");
@@ -92,7 +95,8 @@ bool Agent::IsWanted(const std::string& _Kind) const {
 
 int Agent::StillOwed(const std::string& _Kind) const {
   int owed = 0;
-  for (const auto& [id, r] : m_Needs) owed += r.need.Owed(_Kind);
+  for (const auto& [id, r] : m_Needs)
+    if (!m_OutOfReach.count(r.need.owner) && !Blocked(id)) owed += r.need.Owed(_Kind);  // prices it can walk to
   return owed - m_Sight.player.Carried(_Kind);
 }
 
@@ -117,7 +121,7 @@ bool Agent::KeepHubGoal() {
            std::any_of(hub.foods.begin(), hub.foods.end(), [&](const std::string& k) { return me.Carried(k) > 0 && !IsWanted(k); });
   } else if (m_Goal.id == c_Collect) {
     // Only what the prices still ask for: a bag filled with the HUB's wood has no room left for the rest.
-    more = !me.BagFull() && std::any_of(hub.heldKinds.begin(), hub.heldKinds.end(), [&](const auto& k) { return StillOwed(k.first) > 0; });
+    more = (me.bagCapacity <= 0 || me.bagLoad < me.bagCapacity - c_BagReserve) && std::any_of(hub.heldKinds.begin(), hub.heldKinds.end(), [&](const auto& k) { return StillOwed(k.first) > 0; });
   }
   if (more && now - m_Goal.lastChange < c_HubStand) return true;
   SetAside(m_Goal.id, 45);  // done or not working: other errands for a while
