@@ -2,7 +2,8 @@
 # The upgrade desk on planet 1, played headless through the pointer: a new save starts with the
 # opening values of the upgrade records; with 100 money, walking onto the desk opens its upgrade
 # tab and a tap on the bag row buys "Stacking" level 1 (saved, paid, reported to analytics, shown on
-# the bag counter), and the next run keeps it; the top bar's desk button opens the sell tab only.
+# the bag counter), and the next run keeps it; the top bar's desk button opens the sell tab only, where
+# selling everything turns carried wood into money at its price.
 # Usage: desk.sh OUTPOST_EXE CHECK_EXE DATA_DIR
 set -u
 outpost=$1
@@ -33,6 +34,14 @@ echo "18.5 tap 474 270" >"$work/tap.txt"
 "$outpost" --headless --seconds 20 --data-dir "$work/new" --content "$data" --input "$work/tap.txt" \
   --dump-scene "$work/new.json" >"$work/new.log" 2>&1 || fail "the new-save run failed"
 grep -qF "UI: click on 'UI/ProgressionView/Buttons/Desk'" "$work/new.log" || fail "the desk button was not tapped"
+
+# A planet file carrying 10 wood: the desk button's sell tab, then "sell all".
+printf '18.5 tap 474 270\n19.2 tap 150 90\n' >"$work/sell.txt"
+mkdir -p "$work/sell/Save"
+echo '{"format": "oxygen-outpost-save", "values": {"Wood": {"int": 10}}, "version": 1}' >"$work/sell/Save/Level.es3"
+"$outpost" --headless --seconds 23 --data-dir "$work/sell" --content "$data" --input "$work/sell.txt" \
+  >"$work/sell.log" 2>&1 || fail "the selling run failed"
+grep -qF "UI: click on 'UI/DeskView/Panel/Sell/SellAll'" "$work/sell.log" || fail "the sell-all button was not tapped"
 
 python3 - "$work" "$data" <<'PY' || exit 1
 import json, os, sys
@@ -75,6 +84,11 @@ events = [json.loads(l) for l in open(os.path.join(work, "buy", "analytics.jsonl
 if not any(e.get("event") == "DesignEvent" and e.get("name") == "Upgrade:Stacking:Money:1" for e in events): fail("no upgrade event")
 if not any(e.get("event") == "ResourceEvent" and e.get("flow") == "Sink" and e.get("itemType") == "PlayerUpgrade"
            and e.get("itemId") == "Stacking" and e.get("amount") == price("Stacking", 1) for e in events): fail("no sink event")
+wood = json.load(open(os.path.join(data, "records", "Currencies", "Wood.json")))
+sold = json.load(open(os.path.join(work, "sell", "Save", "Player.es3")))["values"]
+carried = json.load(open(os.path.join(work, "sell", "Save", "Level.es3")))["values"]
+if carried.get("Wood") != {"int": 0}: fail(f"wood left after selling everything: {carried.get('Wood')}")
+if sold.get("Money") != {"int": 10 * wood["m_SellingPrice"]}: fail(f"10 wood sold for {sold.get('Money')}")
 bought = json.load(open(os.path.join(work, "buy.json")))
 for dump, what in ((bought, "after the purchase"), (json.load(open(os.path.join(work, "again.json"))), "in the next run")):
     if capacity(dump) != value("Stacking", 1): fail(f"bag {capacity(dump)} {what}")
