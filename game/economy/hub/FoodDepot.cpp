@@ -10,7 +10,8 @@
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/hub/HUBCurrencyUI.h"
 #include "game/economy/upgrades/LevelUpgradeData.h"
-#include "game/economy/upgrades/LevelUpgradePurchase.h"
+#include "game/economy/upgrades/RewardedUpgrade.h"
+#include "game/economy/upgrades/WorldUpgradeUI.h"
 #include "game/framework/feedback/sound/SoundManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
@@ -37,10 +38,21 @@ void FoodDepot::BindFields(eng::Fields<FoodDepot>& f) {
   f("m_CurrencyTypeAccepted", &FoodDepot::m_CurrencyTypeAccepted);
   f("m_FoodQuantityTakenPerWorker", &FoodDepot::m_FoodQuantityTakenPerWorker).Range(0, 1000000);
   f("m_UpgradeData", &FoodDepot::m_UpgradeData);
+  f("m_UpgradeUITemplate", &FoodDepot::m_UpgradeUITemplate);
   f("m_UpgradeUILocalPos", &FoodDepot::m_UpgradeUILocalPos);
   f("m_UpgradeUIOffsets", &FoodDepot::m_UpgradeUIOffsets);
   f("m_UI", &FoodDepot::m_UI);
   f("m_UpgradeText", &FoodDepot::m_UpgradeText);
+}
+
+void FoodDepot::OnCreate() {
+  if (!m_UpgradeData || !m_UpgradeUITemplate) return;
+  if (WorldUpgradeUI* ui = WorldUpgradeUI::Create(m_UpgradeUITemplate, GetObject(), m_UpgradeUILocalPos, m_UpgradeUIOffsets)) {
+    ui->InitStatTexts(m_UpgradeText);
+    ui->Bind(*m_UpgradeData, GetObject(), c_RVPlacement);
+    ui->onUpgraded.Connect(*this, [this](int, bool) { OnUpgraded(); });
+    m_UpgradeUI.Reset(ui);
+  }
 }
 
 void FoodDepot::OnBegin() {
@@ -48,9 +60,9 @@ void FoodDepot::OnBegin() {
   m_FoodStocked = std::max(0, save ? save->GetFoodQuantity() : 0);
   Player* player = Player::Instance();
   if (PlayerStack* stack = player ? player->m_Stack.Get() : nullptr)
-    m_StackConnection = stack->onCurrencyChanged.Connect(*this, [this] { RefreshUpgrade(m_IsRVAvailable); });
+    m_StackConnection = stack->onCurrencyChanged.Connect(*this, [this] { RefreshUpgrade(RewardedUpgrade::IsVideoAvailable()); });
   if (!m_UpgradeData) eng::Log::Error("FoodDepot " + GetObject().Path() + ": no m_UpgradeData; its capacity stays 0");
-  RefreshUpgrade(m_IsRVAvailable);
+  RefreshUpgrade(RewardedUpgrade::IsVideoAvailable());
 }
 
 void FoodDepot::OnDestroySpecific() { m_StackConnection.Disconnect(); }
@@ -58,24 +70,26 @@ void FoodDepot::OnDestroySpecific() { m_StackConnection.Disconnect(); }
 void FoodDepot::RefreshUpgrade(bool _RVAvailable) {
   m_IsRVAvailable = _RVAvailable;
   if (m_UpgradeData) m_MaxFoodAmount = m_UpgradeData->GetWholeValue(LevelUpgrade::HUB_FOOD_DEPOT_CAPACITY, GetObject());
+  if (WorldUpgradeUI* ui = m_UpgradeUI.Get()) {
+    // Nothing is offered while the record is locked: the price would buy nothing.
+    if (m_UpgradeData->IsUnlocked(GetObject())) ui->Refresh(_RVAvailable);
+    else ui->SetEnabled(false);
+  }
   RefreshWidget();
   // Without fill levels there is nothing to show (and nothing to divide by).
   m_FoodPerStep = m_FillStep.empty() ? 0 : m_MaxFoodAmount / static_cast<int>(m_FillStep.size());
   SetFillStep(m_FoodPerStep == 0 ? 0 : m_FoodStocked / m_FoodPerStep);
 }
 
-void FoodDepot::OnUpgradeButton() {
-  if (!m_UpgradeData) return;
-  eng::Ref<FoodDepot> self(this);
-  LevelUpgradePurchase::Buy(*m_UpgradeData, GetObject(), c_RVPlacement, [self] {
-    if (FoodDepot* depot = self.Get()) depot->Upgrade();
-  });
+void FoodDepot::Upgrade() {
+  if (!m_UpgradeData || !m_UpgradeData->IsUnlocked(GetObject()) || m_UpgradeData->IsMax(GetObject())) return;
+  m_UpgradeData->Upgrade(GetObject());
+  if (WorldUpgradeUI* ui = m_UpgradeUI.Get()) ui->LaunchUpgradeAnimation();
+  OnUpgraded();
 }
 
-void FoodDepot::Upgrade() {
-  if (!m_UpgradeData || !m_UpgradeData->IsUnlocked(GetObject())) return;
-  m_UpgradeData->Upgrade(GetObject());
-  RefreshUpgrade(m_IsRVAvailable);
+void FoodDepot::OnUpgraded() {
+  RefreshUpgrade(RewardedUpgrade::IsVideoAvailable());
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LevelUpgrade");
 }
 

@@ -12,6 +12,7 @@
 
 namespace eng {
 class Object;
+class Template;
 template <class C>
 class Fields;
 }  // namespace eng
@@ -21,6 +22,7 @@ namespace game {
 class CurrencyData;
 class HUBCurrencyUI;
 class LevelUpgradeData;
+class WorldUpgradeUI;
 
 // The store of food next to the HUB. The player pays accepted kinds into it (an INeedCurrency on the
 // "NeedCurrency" layer), each unit worth its kind's food points, up to a capacity that grows with
@@ -44,6 +46,7 @@ class FoodDepot : public SingletonMB<FoodDepot>, public INeedCurrency {
   std::vector<FoodTypeAccepted> m_CurrencyTypeAccepted;
   int m_FoodQuantityTakenPerWorker = 10;
   const LevelUpgradeData* m_UpgradeData = nullptr;
+  const eng::Template* m_UpgradeUITemplate = nullptr;
   glm::vec3 m_UpgradeUILocalPos{0};
   glm::vec2 m_UpgradeUIOffsets{0};
   eng::Ref<HUBCurrencyUI> m_UI;
@@ -51,9 +54,11 @@ class FoodDepot : public SingletonMB<FoodDepot>, public INeedCurrency {
 
   static void BindFields(eng::Fields<FoodDepot>& f);
 
+  // Upgrades, bought on the upgrade widget: the capacity follows HUB_FOOD_DEPOT_CAPACITY.
   void RefreshUpgrade(bool _RVAvailable);
-  void OnUpgradeButton();
+  // One level more (the widget grants it the same way): only while the record is unlocked.
   void Upgrade();
+  WorldUpgradeUI* GetUpgradeUI() const { return m_UpgradeUI.Get(); }
 
   // Shows the fill levels below `_Step` and hides the others.
   void SetFillStep(int _Step);
@@ -74,6 +79,7 @@ class FoodDepot : public SingletonMB<FoodDepot>, public INeedCurrency {
   void GiveCurrency(Currency& _Unit, int _Amount) override;
 
  protected:
+  void OnCreate() override;
   void OnBegin() override;
   void OnDestroySpecific() override;
 
@@ -82,7 +88,9 @@ class FoodDepot : public SingletonMB<FoodDepot>, public INeedCurrency {
   void SaveStock();
   void RefreshWidget();
   void OnUnitLanded(Currency& _Unit);
+  void OnUpgraded();
 
+  eng::Ref<WorldUpgradeUI> m_UpgradeUI;
   int m_MaxFoodAmount = 0;
   int m_CurrentStep = 0;
   int m_FoodStocked = 0;

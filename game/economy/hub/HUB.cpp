@@ -12,7 +12,8 @@
 #include "game/economy/grinding/GrindableManager.h"
 #include "game/economy/hub/HUBCountUI.h"
 #include "game/economy/upgrades/LevelUpgradeData.h"
-#include "game/economy/upgrades/LevelUpgradePurchase.h"
+#include "game/economy/upgrades/RewardedUpgrade.h"
+#include "game/economy/upgrades/WorldUpgradeUI.h"
 #include "game/framework/feedback/sound/SoundManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
@@ -26,6 +27,7 @@ ENG_COMPONENT(HUB);
 void HUB::BindFields(eng::Fields<HUB>& f) {
   f("m_UpgradeData", &HUB::m_UpgradeData);
   f("m_WorkerTargets", &HUB::m_WorkerTargets);
+  f("m_UpgradeUITemplate", &HUB::m_UpgradeUITemplate);
   f("m_UpgradeUILocalPos", &HUB::m_UpgradeUILocalPos);
   f("m_UpgradeUIOffsets", &HUB::m_UpgradeUIOffsets);
   f("m_HubEmptyBackGround", &HUB::m_HubEmptyBackGround);
@@ -47,6 +49,13 @@ void HUB::OnCreate() {
   m_WorkerTargetLocks.assign(m_WorkerTargets.size(), false);
   if (GrindableManager* grindables = GrindableManager::Instance()) grindables->RegisterHub(GetObject());
   if (!m_UpgradeData) eng::Log::Error("HUB " + GetObject().Path() + ": no m_UpgradeData; its capacity stays 0");
+  if (m_UpgradeData && m_UpgradeUITemplate)
+    if (WorldUpgradeUI* ui = WorldUpgradeUI::Create(m_UpgradeUITemplate, GetObject(), glm::vec3(0), glm::vec2(0))) {
+      ui->InitStatTexts(m_UpgradeText);
+      ui->Bind(*m_UpgradeData, GetObject(), c_RVPlacement);
+      ui->onUpgraded.Connect(*this, [this](int, bool) { OnUpgraded(); });
+      m_UpgradeUI.Reset(ui);
+    }
   LoadCurrencyHolded();
 }
 
@@ -54,9 +63,9 @@ void HUB::OnBegin() {
   Player* player = Player::Instance();
   if (PlayerStack* stack = player ? player->m_Stack.Get() : nullptr) {
     m_PlayerStack.Reset(stack);
-    m_StackConnection = stack->onCurrencyChanged.Connect(*this, [this] { RefreshUpgrade(m_IsRVAvailable); });
+    m_StackConnection = stack->onCurrencyChanged.Connect(*this, [this] { RefreshUpgrade(RewardedUpgrade::IsVideoAvailable()); });
   }
-  RefreshUpgrade(m_IsRVAvailable);
+  RefreshUpgrade(RewardedUpgrade::IsVideoAvailable());
 }
 
 void HUB::OnDestroySpecific() { m_StackConnection.Disconnect(); }
@@ -110,21 +119,23 @@ void HUB::RefreshCounter() {
 void HUB::RefreshUpgrade(bool _RVAvailable) {
   m_IsRVAvailable = _RVAvailable;
   if (m_UpgradeData) m_StorageCapacity = m_UpgradeData->GetWholeValue(LevelUpgrade::HUB_CAPACITY, GetObject());
+  if (WorldUpgradeUI* ui = m_UpgradeUI.Get()) {
+    // Nothing is offered while the record is locked: the price would buy nothing.
+    if (m_UpgradeData->IsUnlocked(GetObject())) ui->Refresh(_RVAvailable);
+    else ui->SetEnabled(false);
+  }
   RefreshCounter();
 }
 
-void HUB::OnUpgradeButton() {
-  if (!m_UpgradeData) return;
-  eng::Ref<HUB> self(this);
-  LevelUpgradePurchase::Buy(*m_UpgradeData, GetObject(), c_RVPlacement, [self] {
-    if (HUB* hub = self.Get()) hub->Upgrade();
-  });
+void HUB::Upgrade() {
+  if (!m_UpgradeData || !m_UpgradeData->IsUnlocked(GetObject()) || m_UpgradeData->IsMax(GetObject())) return;
+  m_UpgradeData->Upgrade(GetObject());
+  if (WorldUpgradeUI* ui = m_UpgradeUI.Get()) ui->LaunchUpgradeAnimation();
+  OnUpgraded();
 }
 
-void HUB::Upgrade() {
-  if (!m_UpgradeData || !m_UpgradeData->IsUnlocked(GetObject())) return;
-  m_UpgradeData->Upgrade(GetObject());
-  RefreshUpgrade(m_IsRVAvailable);
+void HUB::OnUpgraded() {
+  RefreshUpgrade(RewardedUpgrade::IsVideoAvailable());
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LevelUpgrade");
 }
 
@@ -230,6 +241,8 @@ void HUB::SetUIPos() {
   auto pick = [rows](const auto& _List) { return _List[static_cast<std::size_t>(std::min<int>(rows, static_cast<int>(_List.size()) - 1))]; };
   if (WorldHUBCurrencyUI* label = m_CurrencyUI.Get(); label && !m_CurrencyUILocalPos.empty() && !m_CurrencyUIOffsets.empty())
     label->Init(pick(m_CurrencyUILocalPos), pick(m_CurrencyUIOffsets));
+  if (WorldUpgradeUI* ui = m_UpgradeUI.Get(); ui && !m_UpgradeUILocalPos.empty() && !m_UpgradeUIOffsets.empty())
+    ui->Init(pick(m_UpgradeUILocalPos), pick(m_UpgradeUIOffsets));
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 
 namespace eng {
 class Object;
+class Template;
 template <class C>
 class Fields;
 }  // namespace eng
@@ -24,6 +25,7 @@ class HUBCountUI;
 class LevelUpgradeData;
 class PlayerStack;
 class WorldHUBCurrencyUI;
+class WorldUpgradeUI;
 
 // The planet's storehouse: HUB workers deliver what they harvest into it, and the player empties it
 // by standing next to it (an ICollectCurrency on the "CollectCurrency" layer), taking the held kinds
@@ -48,6 +50,7 @@ class HUB : public SingletonMB<HUB>, public ICollectCurrency {
   int m_StorageCapacity = 0;
   const LevelUpgradeData* m_UpgradeData = nullptr;
   std::vector<eng::Ref<eng::Object>> m_WorkerTargets;
+  const eng::Template* m_UpgradeUITemplate = nullptr;
   std::vector<glm::vec3> m_UpgradeUILocalPos;
   std::vector<glm::vec2> m_UpgradeUIOffsets;
   std::string m_HubEmptyBackGround;
@@ -60,10 +63,11 @@ class HUB : public SingletonMB<HUB>, public ICollectCurrency {
 
   static void BindFields(eng::Fields<HUB>& f);
 
-  // Upgrades. The capacity follows the level's HUB_CAPACITY value.
+  // Upgrades, bought on the upgrade widget. The capacity follows the level's HUB_CAPACITY value.
   void RefreshUpgrade(bool _RVAvailable);
-  void OnUpgradeButton();
+  // One level more (the widget grants it the same way): only while the record is unlocked.
   void Upgrade();
+  WorldUpgradeUI* GetUpgradeUI() const { return m_UpgradeUI.Get(); }
 
   bool CanGiveCurrency() const { return m_TotalCurrencyAmountHolded < m_StorageCapacity; }
   bool CanGiveCurrency(int _Amount) const;
@@ -104,8 +108,10 @@ class HUB : public SingletonMB<HUB>, public ICollectCurrency {
   void SaveAmount(const CurrencyData& _Kind, int _Amount);
   void RefreshCounter();
   void OnUnitLanded(Currency& _Unit, const CurrencyData* _Kind);
+  void OnUpgraded();
 
   eng::Ref<PlayerStack> m_PlayerStack;
+  eng::Ref<WorldUpgradeUI> m_UpgradeUI;
   int m_CurrCurrencyReturned = 0;
   int m_TotalCurrencyAmountHolded = 0;
   std::vector<CurrencyInfo> m_CurrenciesHolded;

@@ -12,7 +12,8 @@
 #include "game/economy/needs/NeedCurrency.h"
 #include "game/economy/needs/WorldBuildingInfoBuble.h"
 #include "game/economy/upgrades/LevelUpgradeData.h"
-#include "game/economy/upgrades/LevelUpgradePurchase.h"
+#include "game/economy/upgrades/RewardedUpgrade.h"
+#include "game/economy/upgrades/WorldUpgradeUI.h"
 #include "game/framework/feedback/sound/SoundManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
@@ -31,6 +32,7 @@ void Revivable_HUBWorkerHouse::BindFields(eng::Fields<Revivable_HUBWorkerHouse>&
   f("m_InfoUITemplate", &Revivable_HUBWorkerHouse::m_InfoUITemplate);
   f("m_InfoUIText", &Revivable_HUBWorkerHouse::m_InfoUIText);
   f("m_SpawnPoint", &Revivable_HUBWorkerHouse::m_SpawnPoint);
+  f("m_UpgradeUITemplate", &Revivable_HUBWorkerHouse::m_UpgradeUITemplate);
   f("m_UpgradeData", &Revivable_HUBWorkerHouse::m_UpgradeData);
   f("m_WorkerCurrencies", &Revivable_HUBWorkerHouse::m_WorkerCurrencies);
   f("m_AffectationUILocalPos", &Revivable_HUBWorkerHouse::m_AffectationUILocalPos);
@@ -68,6 +70,14 @@ void Revivable_HUBWorkerHouse::OnCreate() {
     info->Hide();
     m_InfoUI.Reset(info);
   }
+  if (m_UpgradeData && m_UpgradeUITemplate)
+    if (WorldUpgradeUI* ui = WorldUpgradeUI::Create(m_UpgradeUITemplate, GetObject(), m_UpgradeUILocalPos, m_UpgradeUIOffsets)) {
+      ui->InitStatTexts(m_UpgradeText);
+      ui->Bind(*m_UpgradeData, GetObject(), c_RVPlacement);
+      ui->SetEnabled(false);
+      ui->onUpgraded.Connect(*this, [this](int, bool) { OnUpgraded(); });
+      m_UpgradeUI.Reset(ui);
+    }
   SetNeed(false);
   SetLayer("Default");
   if (HUB_Worker* worker = m_Worker.Get())
@@ -76,7 +86,7 @@ void Revivable_HUBWorkerHouse::OnCreate() {
     eng::Log::Error("Revivable_HUBWorkerHouse " + GetObject().Path() + ": no m_Worker; it can never be paid for");
   Player* player = Player::Instance();
   if (PlayerStack* stack = player ? player->m_Stack.Get() : nullptr)
-    m_StackConnection = stack->onCurrencyChanged.Connect(*this, [this] { RefreshUpgrade(m_IsRVAvailable); });
+    m_StackConnection = stack->onCurrencyChanged.Connect(*this, [this] { RefreshUpgrade(RewardedUpgrade::IsVideoAvailable()); });
 }
 
 void Revivable_HUBWorkerHouse::OnTeardown() {
@@ -103,7 +113,7 @@ void Revivable_HUBWorkerHouse::RefreshState() {
   Revivable_Repairable::RefreshState();
   const HUB_Worker* worker = m_Worker.Get();
   if (IsRepaired()) {
-    RefreshUpgrade(m_IsRVAvailable);
+    RefreshUpgrade(RewardedUpgrade::IsVideoAvailable());
     ReadSavedAffectation();
     if (WorkerHasAffectation())
       if (HUB_Worker* w = m_Worker.Get(); w && m_WorkerCurrencies[static_cast<std::size_t>(m_CurrencyIndex)])
@@ -143,7 +153,7 @@ void Revivable_HUBWorkerHouse::Validate() {
   SaveAffectation();
   SetLayer("Trigger");
   if (m_UpgradeData) m_UpgradeData->Unlock(GetObject());
-  RefreshUpgrade(m_IsRVAvailable);
+  RefreshUpgrade(RewardedUpgrade::IsVideoAvailable());
   OnEnter();
   // The shop's starter-pack prompt comes with the shop; until then the milestone is only logged.
   eng::Log::Message(std::string("[IAPManager] Starter-pack prompt ") + c_StarterPackTrigger + " waits for the shop");
@@ -199,14 +209,22 @@ void Revivable_HUBWorkerHouse::ShowPanels(bool _Show) {
   }
   if (!IsRepaired()) return;
   if (AffectationUI* panel = m_AffectationUI.Get()) _Show ? panel->Show() : panel->Hide();
+  if (WorldUpgradeUI* ui = m_UpgradeUI.Get()) {
+    if (_Show && OffersUpgrade()) ui->Refresh(RewardedUpgrade::IsVideoAvailable());
+    else ui->SetEnabled(false);
+  }
 }
 
 void Revivable_HUBWorkerHouse::OnEnter() {
+  m_PlayerInside = true;
   RefreshAffectationList();
   ShowPanels(true);
 }
 
-void Revivable_HUBWorkerHouse::OnExit() { ShowPanels(false); }
+void Revivable_HUBWorkerHouse::OnExit() {
+  m_PlayerInside = false;
+  ShowPanels(false);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Upgrades
@@ -216,20 +234,26 @@ void Revivable_HUBWorkerHouse::RefreshUpgrade(bool _RVAvailable) {
   if (!IsRepaired() || !m_UpgradeData) return;
   if (HUB_Worker* worker = m_Worker.Get())
     worker->SetWorkerCapacity(m_UpgradeData->GetWholeValue(LevelUpgrade::HUB_WORKER_CAPACITY, GetObject()));
+  if (WorldUpgradeUI* ui = m_UpgradeUI.Get()) {
+    if (m_PlayerInside && OffersUpgrade()) ui->Refresh(_RVAvailable);
+    else ui->SetEnabled(false);
+  }
 }
 
-void Revivable_HUBWorkerHouse::OnUpgradeButton() {
-  if (!m_UpgradeData) return;
-  eng::Ref<Revivable_HUBWorkerHouse> self(this);
-  LevelUpgradePurchase::Buy(*m_UpgradeData, GetObject(), c_RVPlacement, [self] {
-    if (Revivable_HUBWorkerHouse* house = self.Get()) house->Upgrade();
-  });
+// Nothing is offered before the repair unlocks the record, nor past the last level.
+bool Revivable_HUBWorkerHouse::OffersUpgrade() const {
+  return m_UpgradeData && m_UpgradeData->IsUnlocked(GetObject()) && !m_UpgradeData->IsMax(GetObject());
 }
 
 void Revivable_HUBWorkerHouse::Upgrade() {
-  if (!m_UpgradeData || !m_UpgradeData->IsUnlocked(GetObject())) return;
+  if (!m_UpgradeData || !m_UpgradeData->IsUnlocked(GetObject()) || m_UpgradeData->IsMax(GetObject())) return;
   m_UpgradeData->Upgrade(GetObject());
-  RefreshUpgrade(m_IsRVAvailable);
+  if (WorldUpgradeUI* ui = m_UpgradeUI.Get()) ui->LaunchUpgradeAnimation();
+  OnUpgraded();
+}
+
+void Revivable_HUBWorkerHouse::OnUpgraded() {
+  RefreshUpgrade(RewardedUpgrade::IsVideoAvailable());
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LevelUpgrade");
 }
 

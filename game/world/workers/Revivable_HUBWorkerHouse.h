@@ -24,6 +24,7 @@ class CurrencyData;
 class HUB_Worker;
 class LevelUpgradeData;
 class WorldBuildingInfoBuble;
+class WorldUpgradeUI;
 
 // The house of a HUB worker. It can be paid for only once both it and its worker are revived;
 // once repaired, the player standing at it sees the assignment panel (the resources of
@@ -43,6 +44,7 @@ class Revivable_HUBWorkerHouse : public Revivable_Repairable, public ITrigger {
   const eng::Template* m_InfoUITemplate = nullptr;
   std::string m_InfoUIText;
   eng::Ref<eng::Object> m_SpawnPoint;
+  const eng::Template* m_UpgradeUITemplate = nullptr;
   const LevelUpgradeData* m_UpgradeData = nullptr;
   std::vector<const CurrencyData*> m_WorkerCurrencies;
   glm::vec3 m_AffectationUILocalPos{0, 3, 0};
@@ -70,9 +72,12 @@ class Revivable_HUBWorkerHouse : public Revivable_Repairable, public ITrigger {
   AffectationUI* GetAffectationUI() const { return m_AffectationUI.Get(); }
   WorldBuildingInfoBuble* GetInfoUI() const { return m_InfoUI.Get(); }
 
+  // The worker's capacity follows HUB_WORKER_CAPACITY; the upgrade widget shows while the player
+  // stands at the repaired house, unless the last level is reached.
   void RefreshUpgrade(bool _RVAvailable);
-  void OnUpgradeButton();
+  // One level more (the widget grants it the same way): only once the repair unlocked the record.
   void Upgrade();
+  WorldUpgradeUI* GetUpgradeUI() const { return m_UpgradeUI.Get(); }
   void OnWorkerRevived();
 
   // ITrigger.
@@ -95,9 +100,13 @@ class Revivable_HUBWorkerHouse : public Revivable_Repairable, public ITrigger {
   void ShowPanels(bool _Show);
   void ReadSavedAffectation();
   void SaveAffectation();
+  void OnUpgraded();
+  bool OffersUpgrade() const;
 
   eng::Ref<AffectationUI> m_AffectationUI;
   eng::Ref<WorldBuildingInfoBuble> m_InfoUI;
+  eng::Ref<WorldUpgradeUI> m_UpgradeUI;
+  bool m_PlayerInside = false;
   std::vector<const CurrencyData*> m_AffectationCurrencies;
   int m_CurrencyIndex = -1;
   bool m_IsRVAvailable = false;

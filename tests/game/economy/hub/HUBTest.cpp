@@ -104,7 +104,6 @@ TEST_F(HUBTest, ALockedRecordSpendsNothingAndOffersNothing) {
   HUB& hub = MakeHub();
   m_HubUpgrade.m_UnlockedAtStart = false;
   Frame(kDt);
-  hub.OnUpgradeButton();
   hub.Upgrade();
   EXPECT_EQ(m_HubUpgrade.GetLevel(hub.GetObject()), 0);
   EXPECT_EQ(hub.m_StorageCapacity, 20);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "game/economy/currency/CurrencyData.h"
 #include "game/economy/hub/FoodDepot.h"
 #include "game/economy/hub/HUB.h"
 #include "game/economy/needs/NeedCurrency.h"
@@ -44,6 +45,9 @@ class HubPlanetTest : public ShippedGameTest {
   void PayInto(INeedCurrency& _Receiver, const glm::vec3& _Where, const CurrencyData& _Kind, int _Amount) {
     stack->SetInfiniteStacking(true, false);
     stack->GiveCurrency(_Kind, _Amount);
+    // Walks in as a player does: running, then stopping there.
+    player->ChangeState(Player::State::RUN);
+    Frames(10);
     player->Teleport(_Where);
     player->ChangeState(Player::State::IDLE);
     RunUntil([&] { return stack->GetCurrencyCount(_Kind) == 0 || !_Receiver.CanGiveCurrency(_Kind); }, 60 * 20);
@@ -69,10 +73,18 @@ TEST_F(HubPlanetTest, ARescuedWorkerFillsTheHubWithWoodAndARestartKeepsHisWork) 
   const CurrencyData* wood = Kind("Wood");
   const CurrencyData* fish = Kind("Fish");
   ASSERT_TRUE(wood && fish);
-  PayInto(*house->m_NeedCurrency, house->GetTransform().Position(), *wood, 20);
+  PayInto(*house->m_NeedCurrency, house->GetTransform().Position(), *wood, house->m_NeedCurrency->GetNeeds().front().GetRemCount());
   ASSERT_TRUE(house->IsRepaired());
   ASSERT_TRUE(RunUntil([&] { return worker->GetState() == HUB_Worker::State::WAITING_ASSIGNATION; }, 60 * 3));
-  // Standing at the house (the repair leaves him there): the panel shows the reachable kinds.
+  FoodDepot* depot = FoodDepot::Instance();
+  PayInto(*depot, depot->GetTransform().Position(), *fish, 4);
+  EXPECT_GT(depot->FoodQuantityStocked(), 0);
+  // Back at the house: the panel shows the kinds he can reach.
+  player->ChangeState(Player::State::RUN);
+  Frames(10);
+  player->Teleport(house->GetTransform().Position());
+  player->ChangeState(Player::State::IDLE);
+  Frames(20);
   AffectationUI* panel = house->GetAffectationUI();
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->IsShown());
@@ -81,10 +93,8 @@ TEST_F(HubPlanetTest, ARescuedWorkerFillsTheHubWithWoodAndARestartKeepsHisWork) 
   ASSERT_NE(woodAt, offered.end());
   panel->SetAffectation(static_cast<int>(woodAt - offered.begin()));
   EXPECT_EQ(worker->GetCurrencyData(), wood);
+  EXPECT_EQ(worker->GetState(), HUB_Worker::State::GET_FOOD);  // food first
 
-  FoodDepot* depot = FoodDepot::Instance();
-  PayInto(*depot, depot->GetTransform().Position(), *fish, 4);
-  EXPECT_GT(depot->FoodQuantityStocked(), 0);
   player->Teleport(Level::Instance()->GetPlayerSpotPosition());
   stack->ClearCurrency(*wood);
 
