@@ -163,7 +163,8 @@ void HUB_Worker::PlaceRestored() {
     return;
   }
   if (HUB* hub = m_HUB.Get(); hub && m_HUBTargetIndex < 0) m_HUBTargetIndex = hub->LockWorkerTarget(m_HUBTarget);
-  GetTransform().SetPosition(m_HUBTarget);
+  // Without a spot (no HUB, or every spot taken) he waits where he stands.
+  if (m_HUBTargetIndex >= 0) GetTransform().SetPosition(m_HUBTarget);
   ChangeState(State::WAITING_HOUSE_REPAIR_AT_HUB);
 }
 
