@@ -95,6 +95,7 @@ class HubTest : public GrindTest {
     house.m_NeedCurrency.Reset(&need);
     house.m_UpgradeData = &m_HouseUpgrade;
     house.m_WorkerCurrencies = {&m_Wood, &m_Gold};
+    house.m_InfoUITemplate = m_InfoTemplate;
     eng::Object& spot = world.CreateObject("Spot", &houseRoot);
     spot.GetTransform().SetLocalPosition({0, 0, -2});
     house.m_SpawnPoint.Reset(&spot);
@@ -123,6 +124,7 @@ class HubTest : public GrindTest {
 
   CurrencyData m_Gold;
   CurrencyData m_Fish;
+  const eng::Template* m_InfoTemplate = nullptr;  // the house's info bubble, when a test gives one
   LevelUpgradeData m_HubUpgrade;
   LevelUpgradeData m_DepotUpgrade;
   LevelUpgradeData m_HouseUpgrade;
