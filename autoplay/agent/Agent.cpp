@@ -196,6 +196,7 @@ void Agent::Decide() {
     SetGoal(*upgrade, "walking to the desk to buy " + m_WantedUpgrade);
     return;
   }
+  if (auto hub = HubGoal()) return;
   if (auto mission = MissionGoal()) return;
   if (auto work = WorkGoal()) return;
   if (SeekGoal()) return;
@@ -278,6 +279,8 @@ bool Agent::KeepGoal() {
       }
       return true;
     }
+    case Plan::HUB:
+      return KeepHubGoal();
     case Plan::PAY: {
       auto it = m_Needs.find(m_Goal.id);
       if (it == m_Needs.end()) return false;  // paid

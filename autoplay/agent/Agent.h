@@ -64,7 +64,7 @@ class Agent {
   const glm::vec3& LastPosition() const { return m_Sight.player.position; }
 
  private:
-  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION, UPGRADE, FIGHT, SEEK };
+  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION, UPGRADE, FIGHT, SEEK, HUB };
   // How often the desk's rows are weighed again.
   static constexpr double c_UpgradeRethink = 0.5;
   struct Goal {
@@ -117,6 +117,12 @@ class Agent {
   CombatPlanner::CanGo CanGo() const;
   // A new planet: what was remembered of the last one is forgotten.
   void ForgetPlanet();
+  // The HUB economy (HubPlanner.cpp): give an idle HUB worker his work, feed the depot, empty the HUB.
+  std::optional<Goal> HubGoal();
+  bool KeepHubGoal();
+  bool IsWanted(const std::string& _Kind) const;
+  // What the price labels in mind ask for of a kind beyond what it carries.
+  int StillOwed(const std::string& _Kind) const;
   std::optional<Goal> WorkGoal();
   std::optional<Goal> ExploreGoal();
   std::optional<Goal> WaitGoal();

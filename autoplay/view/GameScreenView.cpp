@@ -1,4 +1,5 @@
 #include "autoplay/view/GameScreenView.h"
+#include "autoplay/view/HubScreenView.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -133,6 +134,7 @@ Sight GameScreenView::Look() const {
   LookAtFilter(sight);
   LookAtDesk(sight);
   LookAtEnemies(sight);
+  HubScreenView::Look(m_World, *this, sight);
   return sight;
 }
 

@@ -157,6 +157,30 @@ struct FilterSight {
   ButtonSight hole;
 };
 
+// A HUB worker's house: where to stand for its assignment panel, and the panel's buttons while it
+// shows (the kind each one gives the worker).
+struct HubHouseSight {
+  std::string id;
+  glm::vec3 position{0};
+  bool repaired = false;
+  bool workerWaits = false;  // his worker is rescued and stands idle, waiting for work
+  std::vector<std::pair<std::string, ButtonSight>> choices;  // kind, button
+};
+
+// The HUB economy on screen: the HUB's counter (held of capacity) and where to stand to empty it,
+// the food depot's stock and the kinds it eats, the worker houses.
+struct HubSight {
+  bool present = false;
+  glm::vec3 position{0};
+  int held = 0, capacity = 0;
+  std::vector<std::pair<std::string, int>> heldKinds;  // the lines of its label
+  bool depot = false;
+  glm::vec3 depotPosition{0};
+  int food = 0, foodCapacity = 0;
+  std::vector<std::string> foods;
+  std::vector<HubHouseSight> houses;
+};
+
 // One frame of the screen.
 struct Sight {
   double time = 0;      // game time, seconds
@@ -175,6 +199,7 @@ struct Sight {
   FilterSight filter;
   DeskSight desk;
   std::vector<EnemySight> enemies;
+  HubSight hub;
 };
 
 // The progress the run report measures: read off the game's own counters, never acted on.

@@ -420,21 +420,7 @@ bool PlayerStack::IsGivingTo(INeedCurrency& _Receiver) const {
 }
 
 Currency* PlayerStack::CreateUnit(const CurrencyData& _Data) {
-  if (!_Data.m_Template) {
-    eng::Log::Error("[PlayerStack] The currency " + _Data.Id() + " has no m_Template; it cannot be paid");
-    return nullptr;
-  }
-  eng::Object* object = GetWorld().Instantiate(*_Data.m_Template, GetTransform().Position(), glm::quat(1, 0, 0, 0));
-  if (!object) return nullptr;
-  Currency* unit = object->GetComponent<Currency>();
-  if (!unit) {
-    eng::Log::Error("[PlayerStack] The template of the currency " + _Data.Id() + " carries no Currency; it cannot be paid");
-    GetWorld().Destroy(*object);
-    return nullptr;
-  }
-  if (!unit->m_CurrencyData) unit->m_CurrencyData = &_Data;
-  unit->SetPassive();
-  return unit;
+  return Currency::CreatePassiveUnit(GetWorld(), _Data, GetTransform().Position(), "[PlayerStack]");
 }
 
 // Pays one receiver, kind after kind in the stack's order, in chunks of need / m_NbCurrencyGivenMax

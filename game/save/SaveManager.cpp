@@ -488,6 +488,10 @@ std::string SaveManager::ObjectTimeKey(std::string_view _Prefix, const eng::Obje
 int SaveManager::GetObjectState(std::string_view _Prefix, const eng::Object& _Object, bool _IncludeParent) {
   return LevelInt(ObjectStateKey(_Prefix, _Object, _IncludeParent), 0);
 }
+int SaveManager::GetObjectIndex(std::string_view _Prefix, const eng::Object& _Object, bool _IncludeParent) {
+  return InRange<std::int32_t>(ObjectStateKey(_Prefix, _Object, _IncludeParent), LevelSettings(), -1, -1,
+                               std::numeric_limits<std::int32_t>::max());
+}
 void SaveManager::SetObjectState(std::string_view _Prefix, const eng::Object& _Object, bool _IncludeParent, int _State) {
   SaveToLevelCache(ObjectStateKey(_Prefix, _Object, _IncludeParent), std::int32_t{_State});
 }

@@ -144,6 +144,9 @@ class SaveManager : public SingletonMB<SaveManager> {
   // Object keys: prefix, "_" + the parent's name when asked, "_" + the object's name.
   int GetObjectState(std::string_view _Prefix, const eng::Object& _Object, bool _IncludeParent);
   void SetObjectState(std::string_view _Prefix, const eng::Object& _Object, bool _IncludeParent, int _State);
+  // A saved index of an object (a choice in a list): -1 for none, also when the key is absent; a
+  // value below -1 is reported once and read as -1. Callers still check it against their list.
+  int GetObjectIndex(std::string_view _Prefix, const eng::Object& _Object, bool _IncludeParent);
   int GetObjectCurrencyQuantity(std::string_view _Prefix, const eng::Object& _Object, bool _IncludeParent);
   void SaveObjectCurrencyQuantity(std::string_view _Prefix, const eng::Object& _Object, bool _IncludeParent, int _Quantity);
   DateTime GetObjectTime(std::string_view _Prefix, const eng::Object& _Object, bool _IncludeParent);

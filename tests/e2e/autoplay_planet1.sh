@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The autoplay agent plays the shipped planet 1 from a new save, headless at the fixed frame time,
-# for at most 600 s of game time. Today's systems let it go as far as the centre island allows:
+# for at most 700 s of game time. Today's systems let it go as far as the centre island allows:
 # the start bubble at its last level and every bubble it can walk to (the bridges and the south
 # barricade are not built yet, so the bubbles beyond stay out of reach), and every mission of the
 # planet's list ended on the way: it follows their targets, presses the zoom button the goal filter
 # leaves open, and catches the fish once the east bubble brings the fishing spot to life; the money
-# the missions pay goes on the desk's upgrades, the bag first. It then
+# the missions pay goes on the desk's upgrades, the bag first. The centre
+# bubble's second level rescues the HUB worker of the centre island: the agent repairs his house,
+# gives him wood on its panel, and the HUB fills with what he harvests (the agent empties it while a
+# price asks for wood, which keeps it busy a while longer). It then
 # notices there is nothing left in reach, says so, and the run ends as stuck (status 3) with the
 # place in the report. Each milestone is listed once, in increasing time, and the level save shows
 # the bubbles grown and the missions reached.
@@ -15,13 +18,14 @@ outpost=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-bound=600
+bound=700
 
 "$outpost" --headless --autoplay --seconds $bound --seed 1 --data-dir "$work/user" --report "$work/report.jsonl" \
   >"$work/out.txt" 2>&1
 status=$?
 [[ $status == 3 ]] || fail "expected the stuck status 3 once the centre island is done, got $status: $(tail -20 "$work/out.txt")"
 grep -qF "[Autoplay] summary:" "$work/out.txt" || fail "no summary at the end of the log"
+grep -qF "UI: click on 'Planet_Aurora/HUBWorkerHouse_1/AffectationUI/" "$work/out.txt" || fail "the HUB worker was never given work"
 
 python3 - "$work/report.jsonl" "$work/user/Save/Level.es3" "$bound" <<'PY' || exit 1
 import json, sys
@@ -61,6 +65,9 @@ def level(name):
     return next(iter(v.values())) if v else 0
 for name, want in (("CenterBubble", 3), ("EastCloseBubble", 2)):
     if level(name) != want: fail(f"the level save holds {name} at {level(name)}, not {want}")
+if values.get("Repairable_HUBWorkerHouse_1") != {"int": 1}: fail("the HUB worker's house is not saved repaired")
+if values.get("HUBWorkerHouse_Affectation_HUBWorkerHouse_1") != {"int": 0}: fail("the house does not keep the wood it gave its worker")
+if values.get("HubCurrencyHolded_Wood_CurrencyQuantity_HUB", {}).get("int", 0) <= 0: fail("the HUB holds no wood in the save")
 unsaved = [m for m in missions if values.get("Goal_" + m) != {"bool": True}]
 if unsaved: fail(f"the level save does not mark {unsaved} reached")
 PY

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
@@ -143,6 +145,25 @@ void Currency::Destroy() {
   if (auto* model = m_ModelTr.Get()) model->SetActive(false);
   EnableBase(false);
   SetInteractable(false);
+}
+
+Currency* Currency::CreatePassiveUnit(eng::World& _World, const CurrencyData& _Data, const glm::vec3& _Position,
+                                     const std::string& _Who) {
+  if (!_Data.m_Template) {
+    eng::Log::Error(_Who + " The currency " + _Data.Id() + " has no m_Template; no unit can be shown");
+    return nullptr;
+  }
+  eng::Object* object = _World.Instantiate(*_Data.m_Template, _Position, glm::quat(1, 0, 0, 0));
+  if (!object) return nullptr;
+  Currency* unit = object->GetComponent<Currency>();
+  if (!unit) {
+    eng::Log::Error(_Who + " The template of the currency " + _Data.Id() + " carries no Currency; no unit can be shown");
+    _World.Destroy(*object);
+    return nullptr;
+  }
+  if (!unit->m_CurrencyData) unit->m_CurrencyData = &_Data;
+  unit->SetPassive();
+  return unit;
 }
 
 }  // namespace game

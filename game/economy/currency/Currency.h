@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -12,6 +13,7 @@
 
 namespace eng {
 class Template;
+class World;
 class TriggerVolume;
 template <class C>
 class Fields;
@@ -75,6 +77,11 @@ class Currency : public eng::Component {
     f("m_MoveHeight", &Currency::m_MoveHeight);
     f("m_HeightCurve", &Currency::m_HeightCurve);
   }
+
+  // One unit of a kind made from its template at a position and made passive (a unit shown flying
+  // between places). nullptr, logged with `_Who`, when the kind has no usable template.
+  static Currency* CreatePassiveUnit(eng::World& _World, const CurrencyData& _Data, const glm::vec3& _Position,
+                                     const std::string& _Who);
 
   // Marks the unit collected, spawns the collect effect where it is and raises onCollected. The
   // caller destroys the unit afterwards.

@@ -1,5 +1,7 @@
 #include "game/economy/upgrades/LevelUpgradeData.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -60,6 +62,12 @@ float LevelUpgradeData::GetValue(LevelUpgrade _Upgrade, const eng::Object& _Obje
   eng::Log::Error("Can't find any value for the upgrade of type " +
                   (index < names.size() ? names[index] : std::to_string(static_cast<int>(_Upgrade))));
   return 0;
+}
+
+int LevelUpgradeData::GetWholeValue(LevelUpgrade _Upgrade, const eng::Object& _Object) const {
+  const double value = std::nearbyint(static_cast<double>(GetValue(_Upgrade, _Object)));  // half to even by default
+  if (!(value > 0)) return 0;
+  return value >= 2147483647.0 ? 2147483647 : static_cast<int>(value);
 }
 
 bool LevelUpgradeData::IsMax(const eng::Object& _Object) const { return GetLevel(_Object) >= LastIndex(); }

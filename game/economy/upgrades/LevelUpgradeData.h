@@ -60,6 +60,8 @@ class LevelUpgradeData : public eng::Record {
 
   int GetLevel(const eng::Object& _Object) const;
   float GetValue(LevelUpgrade _Upgrade, const eng::Object& _Object) const;
+  // The value as a whole number (capacities): rounded half to even, kept within [0, INT32_MAX].
+  int GetWholeValue(LevelUpgrade _Upgrade, const eng::Object& _Object) const;
   bool IsMax(const eng::Object& _Object) const;
   // The price of the next level; an empty need at the last level.
   CurrencyNeed GetNextNeed(const eng::Object& _Object) const;
