@@ -87,6 +87,8 @@ class DeskManager : public SingletonMB<DeskManager> {
   std::unique_ptr<eng::audio::AudioSource> m_Sound;
   eng::ScopedConnection m_PhaseConnection;
   eng::ScopedConnection m_StackConnection;
+  eng::ScopedConnection m_AdsConnection;
+  eng::ScopedConnection m_BonusConnection;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
+#include "game/ads/RVPayment.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/currency/CurrencyLine.h"
 #include "game/economy/desk/DeskManager.h"
@@ -22,18 +23,6 @@ namespace game {
 ENG_COMPONENT(UpgradeButton);
 
 namespace {
-
-// The carried rewarded-video tickets (the same kind the bag's rewarded sale spends).
-PlayerStack* TicketStack() {
-  Player* player = Player::Instance();
-  PlayerStack* stack = player ? player->m_Stack.Get() : nullptr;
-  return stack && stack->m_RVTicketData ? stack : nullptr;
-}
-
-bool HasRVTicket() {
-  const PlayerStack* stack = TicketStack();
-  return stack && stack->GetCurrencyCount(*stack->m_RVTicketData) > 0;
-}
 
 void Align(const eng::Ref<eng::ui::Label>& _Label, eng::ui::TextAlign _Align) {
   if (eng::ui::Label* label = _Label.Get()) label->m_Alignment = _Align;
@@ -103,7 +92,7 @@ void UpgradeButton::Refresh(bool _EnableArrow, bool _IsRVAvailable) {
     if (eng::ui::Label* next = m_NewValueText.Get()) next->SetText(m_Data->GetNextValueFormated());
     m_CanBuy = m_Data->CanUpgrade();
     if (m_CanBuy) ApplyLook(Look::BUYABLE);
-    else if (HasRVTicket()) ApplyLook(Look::TICKET);
+    else if (RVPayment::HasRVTicket()) ApplyLook(Look::TICKET);
     else ApplyLook(_IsRVAvailable ? Look::VIDEO : Look::LOADING);
   }
   EnableArrow(_EnableArrow);
@@ -151,14 +140,17 @@ void UpgradeButton::OnButtonClicked() {
     RefreshNeeds();
   } else if (m_Data->IsMax()) {
     return;
-  } else if (HasRVTicket()) {
-    PlayerStack* stack = TicketStack();
-    if (stack->SpendCurrency(*stack->m_RVTicketData, 1) == 1) OnRewardGranted();
   } else {
-    // Rewarded videos come with the advert manager; until the scene has one a video never plays.
-    eng::Log::Warning(std::string("[DeskManager] No rewarded video can be shown for ") + DeskManager::c_RVPlacementPrefix +
-                      m_Data->m_SaveKey);
-    OnRVFailed();
+    RVPayment::Request(
+        DeskManager::c_RVPlacementPrefix + m_Data->m_SaveKey,
+        [ref = eng::Ref<UpgradeButton>(this), data = m_Data](bool) {
+          // The row may be gone (the desk rebuilt its rows): the paid level is granted all the same.
+          if (UpgradeButton* self = ref.Get()) self->OnRewardGranted();
+          else if (DeskManager* desk = DeskManager::Instance()) desk->UpgradeBonus(*data, 1, false);
+        },
+        [ref = eng::Ref<UpgradeButton>(this)] {
+          if (UpgradeButton* self = ref.Get()) self->OnRVFailed();
+        });
   }
 }
 
