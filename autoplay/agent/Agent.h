@@ -57,7 +57,13 @@ class Agent {
   const glm::vec3& LastPosition() const { return m_Sight.player.position; }
 
  private:
-  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION, UPGRADE };
+  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION, UPGRADE, BONUS };
+  // Bonuses (AgentBonus.cpp): how far it turns aside for a pickup, how close it stands to press its
+  // button, how long it leaves a pickup alone once pressed (watched or not) or not reached.
+  static constexpr float c_BonusDetour = 5;
+  static constexpr float c_BonusStand = 1.2f;
+  static constexpr double c_BonusRest = 30;
+  static constexpr double c_BonusWalk = 10;
   // The desk upgrades it buys as soon as it can pay for them.
   static constexpr const char* c_WantedUpgrade = "Stacking";
   struct Goal {
@@ -95,6 +101,9 @@ class Agent {
   void NoteOutOfReach(const MissionSight& _Mission, const std::string& _Why);
   void WaitForTheGame();
   std::optional<Goal> UpgradeGoal() const;
+  // A bonus on the ground near the way: walk onto it, then press its button once.
+  std::optional<Goal> BonusGoal();
+  bool KeepBonusGoal();
   // The wanted upgrade's next level can be paid now.
   bool CanBuyWantedUpgrade() const;
   std::optional<Goal> WorkGoal();

@@ -42,6 +42,7 @@ class GameScreenView final : public IScreenView {
   void LookAtMission(Sight& _Sight) const;
   void LookAtFilter(Sight& _Sight) const;
   void LookAtDesk(Sight& _Sight) const;
+  void LookAtBonuses(Sight& _Sight) const;
 
   eng::World& m_World;
 };
