@@ -133,11 +133,13 @@ std::vector<Bonus*> BonusManager::GetBonuses() const {
 // ---------------------------------------------------------------------------------------------
 // Harvest offers
 
-bool BonusManager::Roll(float _Chance) { return GetWorld().GetRandom().Range(0.f, 1.f) < _Chance; }
+float BonusManager::RandomValue() { return m_RandomSource ? m_RandomSource() : GetWorld().GetRandom().Range(0.f, 1.f); }
+
+bool BonusManager::Roll(float _Chance) { return RandomValue() < _Chance; }
 
 void BonusManager::OnGrindCurrency(IGrindable& _Grindable) {
   if (m_IsGlobalWaiting) return;
-  float angle = GetWorld().GetRandom().Range(0.f, 360.f);
+  float angle = RandomValue() * 360.f;
   angle = TryToProcRVBagUpgrade(_Grindable, angle);
   if (m_IsGlobalWaiting) return;
   angle = TryToProcRVGolden(_Grindable, angle);

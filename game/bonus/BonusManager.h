@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,10 @@ class BonusManager : public SingletonMB<BonusManager> {
   // The amount an asteroid of that chest reward carries at that progression (0..1).
   static int GetCurrencyPackAmount(int _ChestReward, double _Progression);
 
+  // Values in [0, 1) that replace the world's generator for the offers' rolls and angles (tests
+  // force a roll with it); empty: the world's generator.
+  void SetRandomSource(std::function<float()> _Source) { m_RandomSource = std::move(_Source); }
+
   bool IsPlaying() const { return m_IsPlaying; }
   bool IsGlobalWaiting() const { return m_IsGlobalWaiting; }
   float GetCurrencyPackDelay() const { return m_CurrencyPackDelay; }
@@ -122,6 +127,7 @@ class BonusManager : public SingletonMB<BonusManager> {
   // Sets the kind waiting, spawns its pickup from the resource and returns the next angle.
   float Spawn(const BonusData& _Data, float _Delay, IGrindable& _Grindable, float _Angle);
   bool Roll(float _Chance);
+  float RandomValue();
   void UpdateTimedBonuses(float _DeltaTime);
   static eng::Routine Flight(BonusManager* _Self, eng::Ref<Bonus> _Bonus, glm::vec3 _From, glm::vec3 _To);
 
@@ -133,6 +139,7 @@ class BonusManager : public SingletonMB<BonusManager> {
   std::vector<eng::Ref<BubbleSpot>> m_BubbleSpots;
   bool m_IsGlobalWaiting = false;
   float m_GlobalRemTime = 0;
+  std::function<float()> m_RandomSource;
   eng::ScopedConnection m_PhaseConnection;
   eng::ScopedConnection m_GrindConnection;
 };

@@ -185,6 +185,11 @@ void Player::OnCreate() {
     m_UpgradeConnection = desk->onUpgrade.Connect(*this, [this](const UpgradeData& _Data, int _Level, float _Value, bool _IsInit) {
       OnUpgrade(_Data.m_SaveKey, _Level, _Value, _IsInit);
     });
+  ConnectBonuses();
+}
+
+void Player::ConnectBonuses() {
+  if (m_BonusConnection.Connected()) return;
   if (BonusManager* bonuses = BonusManager::Instance())
     m_BonusConnection = bonuses->onBonusActivated.Connect(
         *this, [this](Bonus*, const BonusData& _Data, const glm::vec3& _Position, bool _Enabled) {
@@ -220,6 +225,7 @@ void Player::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
     Spawn();
   switch (_NewPhase) {
     case GamePhase::GAME:
+      ConnectBonuses();
       m_IsPlaying = true;
       ChangeState(State::IDLE);
       break;

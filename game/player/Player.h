@@ -186,6 +186,8 @@ class Player : public SingletonMB<Player>, public IAttack, public IGrinder, publ
   // spot with the reward row; the timed keys go to the key handler above.
   void OnBonusActivated(const BonusData& _Data, const glm::vec3& _Position, bool _Enabled);
   static constexpr const char* c_ChestBonusKey = "Chest";
+  // Listens to the bonus manager (when the scene has one and it does not yet).
+  void ConnectBonuses();
   // Turning the suit on plays its short celebration (unless `_Celebrate` is false).
   void SetGoldenSuit(bool _Enabled, bool _Celebrate = true);
   void SetGoldenTool(bool _Enabled);

@@ -78,6 +78,11 @@ void PlayerStack::OnCreate() {
       *this, [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
   // The desk's sell tab follows this stack, whichever of the two the scene creates first.
   if (BagManager* bag = BagManager::Instance()) bag->BindStack(*this);
+  ConnectBonuses();
+}
+
+void PlayerStack::ConnectBonuses() {
+  if (m_BonusConnection.Connected()) return;
   if (BonusManager* bonuses = BonusManager::Instance())
     m_BonusConnection = bonuses->onBonusActivated.Connect(*this, [this](Bonus*, const BonusData& _Data, const glm::vec3&, bool _Enabled) {
       OnBonusActivated(_Data.m_BonusKey, _Enabled);
@@ -109,7 +114,9 @@ void PlayerStack::OnDeactivate() {
 }
 
 void PlayerStack::OnGamePhaseChanged(GamePhase, GamePhase _New) {
-  if (_New == GamePhase::GAME) LoadStack();
+  if (_New != GamePhase::GAME) return;
+  ConnectBonuses();
+  LoadStack();
 }
 
 void PlayerStack::AppendKind(const CurrencyData& _Data) {

@@ -116,6 +116,8 @@ class PlayerStack : public eng::Component {
   // A timed bonus switched on or off, by its key: "BagTimed" makes the bag endless meanwhile.
   void OnBonusActivated(const std::string& _BonusKey, bool _Enabled);
   static constexpr const char* c_BagTimedKey = "BagTimed";
+  // Listens to the bonus manager (when the scene has one and it does not yet).
+  void ConnectBonuses();
   bool IsInfiniteStacking() const { return m_IsInfiniteStacking; }
   bool IsInfiniteStackingPermanent() const { return m_IsInfiniteStackingPermanent; }
 
