@@ -16,6 +16,7 @@
 #include "engine/data/Template.h"
 #include "engine/nav/NavSystem.h"
 #include "game/bonus/Bonus.h"
+#include "game/bonus/BonusCheck.h"
 #include "game/bonus/BonusCurrencyPack.h"
 #include "game/bonus/IAPBonusData.h"
 #include "game/bonus/RVBonusData.h"
@@ -164,8 +165,8 @@ float BonusManager::GetRVBagUpgradeProba() const {
 
 float BonusManager::Spawn(const BonusData& _Data, float _Delay, IGrindable& _Grindable, float _Angle) {
   _Data.SetWaiting(_Delay);
-  if (!_Data.m_Template) {
-    eng::Log::Error("[BonusManager] The bonus " + _Data.Id() + " has no m_Template: nothing is offered");
+  if (!BonusCheck::Usable(_Data)) {
+    eng::Log::Error("[BonusManager] The bonus " + _Data.Id() + " cannot be offered (see outpost-check)");
     return _Angle;
   }
   CreateBonus(_Grindable.GetTriggerPosition(), *_Data.m_Template, _Angle);

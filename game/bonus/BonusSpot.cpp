@@ -8,6 +8,7 @@
 #include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 #include "game/bonus/Bonus.h"
+#include "game/bonus/BonusCheck.h"
 #include "game/bonus/BonusData.h"
 #include "game/bonus/BonusManager.h"
 #include "game/framework/DVR.h"
@@ -27,6 +28,8 @@ void BonusSpot::BindFields(eng::Fields<BonusSpot>& f) {
 void BonusSpot::OnCreate() {
   Revivable::OnCreate();
   if (!m_Data) eng::Log::Error("[BonusSpot] " + GetObject().Path() + ": m_Data is empty; the spot offers nothing");
+  m_Usable = m_Data && BonusCheck::Usable(*m_Data);
+  if (m_Data && !m_Usable) eng::Log::Error("[BonusSpot] " + GetObject().Path() + ": the bonus " + m_Data->Id() + " cannot be offered (see outpost-check)");
   ConnectManager();
   if (CanOffer()) CreateBonus();
 }
@@ -43,7 +46,7 @@ void BonusSpot::ConnectManager() {
 }
 
 bool BonusSpot::CanOffer() const {
-  return m_Data && !m_Bonus && (!m_NeedToBeRevived || IsRevived()) && m_Data->CanAppear();
+  return m_Data && m_Usable && !m_Bonus && (!m_NeedToBeRevived || IsRevived()) && m_Data->CanAppear();
 }
 
 bool BonusSpot::IsTagAllowed() const {

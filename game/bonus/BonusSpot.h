@@ -51,6 +51,7 @@ class BonusSpot : public Revivable {
 
   eng::Ref<Bonus> m_Bonus;
   bool m_IsWaiting = false;
+  bool m_Usable = false;
   float m_RemainingTime = 0;
   eng::ScopedConnection m_ManagerConnection;
 };
