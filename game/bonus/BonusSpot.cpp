@@ -65,6 +65,8 @@ void BonusSpot::CreateBonus() {
     if (object) GetWorld().Destroy(*object);
     return;
   }
+  // A pickup template without a record of its own offers the spot's.
+  if (!bonus->m_Data) bonus->m_Data = m_Data;
   object->GetTransform().SetLocalPosition(glm::vec3(0));
   object->GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0));
   m_Bonus.Reset(bonus);

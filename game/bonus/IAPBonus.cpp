@@ -16,6 +16,8 @@ namespace game {
 
 ENG_COMPONENT(IAPBonus);
 
+void IAPBonus::BindFields(eng::Fields<IAPBonus>& f) { Bonus::BindFields(f); }
+
 const IAPBonusData* IAPBonus::GetIAPData() const { return dynamic_cast<const IAPBonusData*>(m_Data); }
 
 void IAPBonus::OnBegin() {

@@ -11,7 +11,7 @@ class IAPButtonUI;
 // offered (its data cannot appear).
 class IAPBonus : public Bonus {
  public:
-  static void BindFields(eng::Fields<IAPBonus>& f) { Bonus::BindFields(f); }
+  static void BindFields(eng::Fields<IAPBonus>& f);
 
   const IAPBonusData* GetIAPData() const;
   void RefreshButton();

@@ -17,6 +17,8 @@ namespace game {
 
 ENG_COMPONENT(RVBonus_Chest);
 
+void RVBonus_Chest::BindFields(eng::Fields<RVBonus_Chest>& f) { RVBonus::BindFields(f); }
+
 const RVBonusData_Chest* RVBonus_Chest::GetChestData() const { return dynamic_cast<const RVBonusData_Chest*>(m_Data); }
 
 void RVBonus_Chest::OnBegin() {

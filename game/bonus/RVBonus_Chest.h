@@ -11,7 +11,7 @@ class RVBonus_Chest : public RVBonus {
  public:
   static constexpr const char* c_PermaChestKey = "PermaBonus_Chest";
 
-  static void BindFields(eng::Fields<RVBonus_Chest>& f) { RVBonus::BindFields(f); }
+  static void BindFields(eng::Fields<RVBonus_Chest>& f);
 
   const RVBonusData_Chest* GetChestData() const;
   void RefreshTitle();
