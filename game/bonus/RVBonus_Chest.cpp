@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "game/framework/feedback/effects/ButtonUI.h"
 #include "game/framework/feedback/effects/Pulse.h"
+#include "game/bonus/BonusManager.h"
 #include "game/bonus/RVBonusData_Chest.h"
 #include "game/bonus/RVButtonUI.h"
 #include "game/economy/currency/CurrencyData.h"
@@ -24,6 +25,8 @@ const RVBonusData_Chest* RVBonus_Chest::GetChestData() const { return dynamic_ca
 void RVBonus_Chest::OnBegin() {
   RVBonus::OnBegin();
   RefreshTitle();
+  if (BonusManager* manager = BonusManager::Instance())
+    m_PermaConnection = manager->onPermaBonusActivated.Connect(*this, [this](const std::string& _Key) { OnPermaBonusActivated(_Key); });
 }
 
 void RVBonus_Chest::RefreshTitle() {

@@ -20,6 +20,9 @@ class RVBonus_Chest : public RVBonus {
 
  protected:
   void OnBegin() override;
+
+ private:
+  eng::ScopedConnection m_PermaConnection;
 };
 
 }  // namespace game
