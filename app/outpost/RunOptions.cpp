@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "engine/core/PrintableText.h"
+#include "game/services/AdScript.h"
 
 namespace outpost {
 
@@ -60,6 +61,18 @@ void CheckScreenshotEvery(const std::pair<std::string, std::string>& every, RunO
   if (every.second.empty()) throw CLI::ValidationError("--screenshot-every", "DIR must not be empty");
   o.screenshotEvery = std::stoi(every.first);
   o.screenshotDir = every.second;
+}
+
+// "screen", or an advert script the scripted presenter can play.
+CLI::Validator AdScript() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (text == "screen") return {};
+        std::string error;
+        if (!game::services::ParseAdScript(text, error)) return "must be screen or a list such as watch,close,fail: " + error;
+        return {};
+      },
+      "", "ads");
 }
 
 }  // namespace
@@ -129,6 +142,12 @@ ParseResult ParseRunOptions(int argc, const char* const* argv) {
   app.add_option("--feedback-log", o.feedbackLog,
                  "Write every sound heard and vibration felt (key, volume, loop; strength; game time) as JSON lines to FILE")
       ->option_text("FILE");
+  app.add_option("--ads", o.ads,
+                 "How adverts end: screen (the advert screen; a window's default) or a list of watch, close and fail, one "
+                 "per advert in turn and then watch (headless and --offscreen: watch)")
+      ->option_text("LIST")
+      ->check(AdScript());
+  app.add_flag("--no-ad-fill", o.noAdFill, "The simulated advert network has nothing to show: every advert fails");
   app.add_option("--remote", o.remoteOverrides, "Override a remote tuning value (may repeat)")
       ->option_text("KEY=VALUE")
       ->check(KeyValue())

@@ -27,6 +27,10 @@ struct RunOptions {
   std::string inputScript;                   // timed pointer events to play (README: input scripts)
   double clockOffset = 0;                    // seconds added to the device clock for the whole run
   std::string feedbackLog;                   // the heard-and-felt log (JSON lines); empty: none
+  // How adverts end: "screen" (the advert screen, a window's default) or a script such as
+  // "watch,close,fail" (each advert in turn; then watched; headless and off-screen default).
+  std::string ads;
+  bool noAdFill = false;  // the simulated network has no advert to show
 
   // --- Autoplay and recording (README: autoplay) ---
   bool autoplay = false;   // the agent plays through the pointer

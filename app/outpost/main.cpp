@@ -26,8 +26,11 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/StopSignal.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdScreen.h"
 #include "game/framework/SceneWorld.h"
 #include "game/framework/feedback/FeedbackJournal.h"
+#include "game/services/AdScript.h"
+#include "game/services/ScriptedAdPresenter.h"
 #include "game/services/Services.h"
 
 namespace {
@@ -70,6 +73,17 @@ int RunWindowed(eng::Platform& platform, eng::World& world, const outpost::RunOp
   std::cerr << "outpost: no display found; running the headless demo instead\n";
   RunHeadless(world, options, agent);
   return 0;
+}
+
+// A window shows adverts on the advert screen; headless and off-screen runs answer by script.
+std::shared_ptr<game::services::AdPresenter> MakeAdPresenter(const outpost::RunOptions& options, bool windowed) {
+  if (options.ads == "screen" || (options.ads.empty() && windowed)) return std::make_shared<game::ScreenAdPresenter>();
+  auto scripted = std::make_shared<game::services::ScriptedAdPresenter>();
+  std::string error;
+  if (!options.ads.empty())
+    if (auto outcomes = game::services::ParseAdScript(options.ads, error))
+      for (game::services::AdOutcome outcome : *outcomes) scripted->QueueOutcome(outcome);
+  return scripted;
 }
 
 }  // namespace
@@ -163,6 +177,8 @@ int main(int argc, char** argv) {
   serviceOptions.remoteOverrides = options.remoteOverrides;
   serviceOptions.storeCatalogue = std::filesystem::path(options.contentDir) / "store" / "catalogue.json";
   serviceOptions.publisherValues = std::filesystem::path(options.contentDir) / "remote" / "publisher_values.json";
+  serviceOptions.adPresenter = MakeAdPresenter(options, windowed);
+  serviceOptions.adFill = !options.noAdFill;
   auto services = game::services::Services::CreateLocal(world, serviceOptions);
   game::services::Services::Scope servicesScope(*services);
   if (!world.LoadScene(options.scene)) {

@@ -187,6 +187,10 @@ void Agent::Decide() {
     SetGoal(*claim, "claiming the reward of mission " + std::to_string(m_Sight.mission.number) + " on the mission panel");
     return;
   }
+  if (auto bonus = BonusGoal(); bonus && !(m_Goal.plan == Plan::BONUS && bonus->plan == Plan::BONUS && m_Goal.id == bonus->id)) {
+    SetGoal(*bonus, bonus->plan == Plan::TAP ? "pressing the button of a bonus" : "walking onto a bonus (" + bonus->id + ")");
+    return;
+  }
   if (KeepGoal()) return;
   if (auto tap = TapGoal()) {
     SetGoal(*tap, "pressing " + tap->id);
@@ -219,6 +223,8 @@ bool Agent::KeepGoal() {
     case Plan::SEEK:
       // Into the guard's ring; once it fights, the fight takes over.
       return distance > m_Goal.arrive && now - m_Goal.since < 30;
+    case Plan::BONUS:
+      return KeepBonusGoal();
     case Plan::UPGRADE: {
       // Walk there, then stand on the pad while the desk opens and the purchases are made (each
       // one restarts the wait); a desk that does not open is left alone for a while.

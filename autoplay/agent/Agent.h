@@ -64,9 +64,15 @@ class Agent {
   const glm::vec3& LastPosition() const { return m_Sight.player.position; }
 
  private:
-  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION, UPGRADE, FIGHT, SEEK, HUB };
+  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION, UPGRADE, FIGHT, SEEK, HUB, BONUS };
   // How often the desk's rows are weighed again.
   static constexpr double c_UpgradeRethink = 0.5;
+  // Bonuses (AgentBonus.cpp): how far it turns aside for a pickup, how close it stands to press its
+  // button, how long it leaves a pickup alone once pressed (watched or not) or not reached.
+  static constexpr float c_BonusDetour = 5;
+  static constexpr float c_BonusStand = 1.2f;
+  static constexpr double c_BonusRest = 30;
+  static constexpr double c_BonusWalk = 10;
   struct Goal {
     Plan plan = Plan::NONE;
     std::string id;        // the need, resource or button aimed at; empty for places
@@ -104,6 +110,9 @@ class Agent {
   void NoteOutOfReach(const MissionSight& _Mission, const std::string& _Why);
   void WaitForTheGame();
   std::optional<Goal> UpgradeGoal() const;
+  // A bonus on the ground near the way: walk onto it, then press its button once.
+  std::optional<Goal> BonusGoal();
+  bool KeepBonusGoal();
   // The wanted upgrade's next level can be paid now.
   bool CanBuyWantedUpgrade() const;
   // Weighs the desk's rows against what the errands meet (m_WantedUpgrade).

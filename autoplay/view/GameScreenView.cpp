@@ -15,7 +15,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 #include "game/economy/currency/Currency.h"
+#include "game/bonus/RVBonus.h"
+#include "game/bonus/RVBonusData_Chest.h"
 #include "game/economy/currency/CurrencyData.h"
+#include "game/framework/feedback/effects/ButtonUI.h"
 #include "game/economy/grinding/GrindCurrency.h"
 #include "game/economy/desk/Desk.h"
 #include "game/economy/desk/DeskManager.h"
@@ -135,6 +138,7 @@ Sight GameScreenView::Look() const {
   LookAtDesk(sight);
   LookAtEnemies(sight);
   HubScreenView::Look(m_World, *this, sight);
+  LookAtBonuses(sight);
   return sight;
 }
 
@@ -439,6 +443,31 @@ std::optional<std::vector<glm::vec3>> GameScreenView::WayTo(const glm::vec3& _Fr
 std::optional<glm::vec3> GameScreenView::NearestGround(const glm::vec3& _Place, float _Within) const {
   const eng::NavSystem* nav = m_World.GetSystem<eng::NavSystem>();
   return nav ? nav->FindNearestPoint(_Place, _Within) : std::nullopt;
+}
+
+// The rewarded bonuses on the ground, and the button of the one the astronaut stands on.
+void GameScreenView::LookAtBonuses(Sight& _Sight) const {
+  for (const game::RVBonus* bonus : m_World.FindAll<game::RVBonus>(false)) {
+    if (bonus->IsDestroying() || bonus->IsPassive()) continue;
+    const glm::vec3 position = bonus->GetTransform().Position();
+    if (!OnScreen(position)) continue;
+    BonusSight sight{bonus->GetObject().Path(), position, false, {}, {}, 0, false};
+    if (const auto* chest = dynamic_cast<const game::RVBonusData_Chest*>(bonus->m_Data); chest && chest->m_CurrencyData) {
+      sight.kind = chest->m_CurrencyData->m_SaveKey;
+      sight.amount = chest->m_CurrencyData->GetChestReward();
+      sight.takesBagRoom = chest->m_CurrencyData->m_IsInBag;
+    }
+    const game::ButtonUI* widget = bonus->m_Button.Get();
+    const eng::ui::Button* button = widget ? widget->m_Button.Get() : nullptr;
+    if (bonus->IsButtonShown() && button && button->IsActiveAndEnabled() && button->IsInteractable())
+      if (const eng::ui::UiRect* rect = button->GetObject().GetComponent<eng::ui::UiRect>()) {
+        const auto corners = rect->WorldCorners();
+        const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;  // a world-space canvas over the pickup
+        sight.offered = OnScreen(middle);
+        sight.button = ButtonSight{button->GetObject().Path(), ToScreen(middle)};
+      }
+    _Sight.bonuses.push_back(sight);
+  }
 }
 
 }  // namespace autoplay

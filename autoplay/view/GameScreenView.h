@@ -44,6 +44,7 @@ class GameScreenView final : public IScreenView {
   void LookAtFilter(Sight& _Sight) const;
   void LookAtDesk(Sight& _Sight) const;
   void LookAtEnemies(Sight& _Sight) const;
+  void LookAtBonuses(Sight& _Sight) const;
 
   eng::World& m_World;
 };

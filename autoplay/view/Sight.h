@@ -181,6 +181,20 @@ struct HubSight {
   std::vector<HubHouseSight> houses;
 };
 
+// A bonus lying on the ground (a chest, a golden tool...): where to stand on it, and its button
+// once standing there shows it and a video or a ticket can pay.
+struct BonusSight {
+  std::string id;
+  glm::vec3 position{0};
+  bool offered = false;  // the button is up and can be pressed
+  ButtonSight button;
+  // A chest: the kind and amount its button shows ("+100" and the kind's icon), and whether the
+  // units take room in the bag.
+  std::string kind;
+  int amount = 0;
+  bool takesBagRoom = false;
+};
+
 // One frame of the screen.
 struct Sight {
   double time = 0;      // game time, seconds
@@ -200,6 +214,7 @@ struct Sight {
   DeskSight desk;
   std::vector<EnemySight> enemies;
   HubSight hub;
+  std::vector<BonusSight> bonuses;
 };
 
 // The progress the run report measures: read off the game's own counters, never acted on.

@@ -15,6 +15,7 @@
 #include "game/framework/FSMManager.h"
 #include "game/framework/LevelData.h"
 #include "game/framework/MainMenuView.h"
+#include "game/ads/AdManager.h"
 #include "game/framework/feedback/notifications/NotificationsManager.h"
 #include "game/framework/feedback/sound/SoundManager.h"
 #include "game/world/bubbles/CircleManager.h"
@@ -52,21 +53,36 @@ void GameManager::OnCreate() {
   if (m_FakePlanetNames.empty()) eng::Log::Error("[GameManager] m_FakePlanetNames is empty: planets have no names");
   FSMManager::onGamePhaseChanged.Connect(*this, [this](GamePhase o, GamePhase n) { OnGamePhaseChanged(o, n); });
   CreateNotificationsManager();
+  CreateAdManager();
 }
 
-// The reminders outlive the scene: the first game scene of a run creates them, later ones find them.
-void GameManager::CreateNotificationsManager() {
-  if (NotificationsManager::Instance()) return;
-  if (!m_NotificationsManagerTemplate) {
-    eng::Log::Warning("[GameManager] m_NotificationsManagerTemplate is empty: no return reminders are scheduled");
+namespace {
+
+// The managers that outlive the scene: the first game scene of a run creates them from their
+// template, later ones find them.
+template <class T>
+void CreateRunManager(eng::World& _World, const eng::Template* _Template, const char* _Field, const char* _Without) {
+  if (T::Instance()) return;
+  if (!_Template) {
+    eng::Log::Warning(std::string("[GameManager] ") + _Field + " is empty: " + _Without);
     return;
   }
-  eng::Object* object = GetWorld().Instantiate(*m_NotificationsManagerTemplate, nullptr);
-  if (object && !object->GetComponent<NotificationsManager>()) {
-    eng::Log::Error("[GameManager] The template '" + m_NotificationsManagerTemplate->Id() +
-                    "' has no NotificationsManager; no return reminders are scheduled");
-    GetWorld().Destroy(*object);
+  eng::Object* object = _World.Instantiate(*_Template, nullptr);
+  if (object && !object->GetComponent<T>()) {
+    eng::Log::Error("[GameManager] The template '" + _Template->Id() + "' of " + _Field + " lacks its manager: " + _Without);
+    _World.Destroy(*object);
   }
+}
+
+}  // namespace
+
+void GameManager::CreateNotificationsManager() {
+  CreateRunManager<NotificationsManager>(GetWorld(), m_NotificationsManagerTemplate, "m_NotificationsManagerTemplate",
+                                         "no return reminders are scheduled");
+}
+
+void GameManager::CreateAdManager() {
+  CreateRunManager<AdManager>(GetWorld(), m_AdManagerTemplate, "m_AdManagerTemplate", "no adverts are shown");
 }
 
 std::string GameManager::GetPlanetName(int _LevelIndex) const {

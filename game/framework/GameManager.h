@@ -34,7 +34,7 @@ class LevelData;
 // fade); when a map piece is missing it loads the next planet directly and says so.
 //
 // It starts the planet's music loop when the planet is loaded, and creates the notifications
-// manager once per run.
+// manager and the advert controller once per run.
 class GameManager : public SingletonMB<GameManager> {
  public:
   static constexpr float c_LevelDurationRefreshFrequency = 15.0f;
@@ -102,6 +102,7 @@ class GameManager : public SingletonMB<GameManager> {
  private:
   void SaveLevelDuration();
   void CreateNotificationsManager();
+  void CreateAdManager();
   void OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase);
   void ShowMainMenu();
   void StartLevelLoad();

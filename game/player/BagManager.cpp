@@ -8,6 +8,9 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
+#include "engine/core/Time.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/RVPayment.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/framework/feedback/sound/SoundManager.h"
 #include "game/player/Player.h"
@@ -31,6 +34,10 @@ void BagManager::OnCreate() {
 }
 
 void BagManager::OnBegin() {
+  if (AdManager* ads = AdManager::Instance()) {
+    m_IsRVAvailable = ads->IsRVAvailable();
+    m_AdsConnection = ads->onRewardedVideoAvailable.Connect(*this, [this](bool _Available) { OnRVAvailabilityChanged(_Available); });
+  }
   // The player may come with the planet, after the desk's managers.
   if (!m_Player) m_Player.Reset(Player::Instance());
   if (!m_Stack)
@@ -99,10 +106,7 @@ bool BagManager::IsEmpty() const {
   return std::none_of(m_Lines.begin(), m_Lines.end(), [](const SellLine& _Line) { return _Line.m_Enabled; });
 }
 
-bool BagManager::HasRVTicket() const {
-  const PlayerStack* stack = m_Stack.Get();
-  return stack && stack->m_RVTicketData && stack->GetCurrencyCount(*stack->m_RVTicketData) > 0;
-}
+bool BagManager::HasRVTicket() const { return RVPayment::HasRVTicket(); }
 
 std::int64_t BagManager::GetSellValue(int _Multiplier) const {
   const PlayerStack* stack = m_Stack.Get();
@@ -169,14 +173,21 @@ void BagManager::SellEverything(int _Multiplier, const glm::vec3& _FromUIPos) {
 }
 
 void BagManager::OnRVSellEverythingButton(const glm::vec3& _FromUIPos) {
+  const std::uint64_t frame = GetTime().FrameCount();
+  if (frame == m_LastRVClickFrame) return;  // two taps in one frame make one request
+  m_LastRVClickFrame = frame;
   m_FromUIPos = _FromUIPos;
-  if (HasRVTicket()) {
-    PlayerStack* stack = m_Stack.Get();
-    if (stack->SpendCurrency(*stack->m_RVTicketData, 1) == 1) GrantRVSale();
-    return;
-  }
-  // Rewarded videos come with the advert manager; until the scene has one the sale needs a ticket.
-  eng::Log::Warning(std::string("[BagManager] No rewarded video can be shown for ") + c_RVPlacement);
+  RVPayment::Request(
+      c_RVPlacement,
+      [ref = eng::Ref<BagManager>(this)](bool) {
+        if (BagManager* self = ref.Get()) self->GrantRVSale();
+      },
+      [] {});
+}
+
+void BagManager::OnRVAvailabilityChanged(bool _Available) {
+  m_IsRVAvailable = _Available;
+  onShopRefreshed.Emit();
 }
 
 void BagManager::GrantRVSale() { SellEverything(c_RVSellMultiplier, m_FromUIPos); }

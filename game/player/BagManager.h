@@ -64,6 +64,8 @@ class BagManager : public SingletonMB<BagManager> {
   bool IsEmpty() const;
   bool HasRVTicket() const;
   bool IsRVAvailable() const { return m_IsRVAvailable; }
+  // The advert controller's rewarded-video availability changed.
+  void OnRVAvailabilityChanged(bool _Available);
   // The sale value of every sellable kind at a multiplier, without selling.
   std::int64_t GetSellValue(int _Multiplier) const;
 
@@ -96,6 +98,8 @@ class BagManager : public SingletonMB<BagManager> {
   bool m_IsRVAvailable = false;
   eng::ScopedConnection m_LoadedConnection;
   eng::ScopedConnection m_ChangedConnection;
+  eng::ScopedConnection m_AdsConnection;
+  std::uint64_t m_LastRVClickFrame = ~std::uint64_t{0};
 };
 
 }  // namespace game

@@ -22,6 +22,9 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/TriggerContact.h"
 #include "engine/ui/Label.h"
+#include "game/bonus/BonusManager.h"
+#include "game/bonus/RVBonusData_Chest.h"
+#include "game/bonus/RVBonusData_HoverboardTimed.h"
 #include "game/world/bubbles/Circle.h"
 #include "game/world/bubbles/IOxygenArea.h"
 #include "game/player/camera/MainCamera.h"
@@ -183,11 +186,36 @@ void Player::OnCreate() {
     m_UpgradeConnection = desk->onUpgrade.Connect(*this, [this](const UpgradeData& _Data, int _Level, float _Value, bool _IsInit) {
       OnUpgrade(_Data.m_SaveKey, _Level, _Value, _IsInit);
     });
+  ConnectBonuses();
+}
+
+void Player::ConnectBonuses() {
+  if (m_BonusConnection.Connected()) return;
+  if (BonusManager* bonuses = BonusManager::Instance())
+    m_BonusConnection = bonuses->onBonusActivated.Connect(
+        *this, [this](Bonus*, const BonusData& _Data, const glm::vec3& _Position, bool _Enabled) {
+          OnBonusActivated(_Data, _Position, _Enabled);
+        });
+}
+
+void Player::OnBonusActivated(const BonusData& _Data, const glm::vec3& _Position, bool _Enabled) {
+  if (_Data.m_BonusKey == c_ChestBonusKey) {
+    const auto* chest = dynamic_cast<const RVBonusData_Chest*>(&_Data);
+    if (!_Enabled || !chest || !chest->m_CurrencyData) return;
+    const int amount = chest->m_CurrencyData->GetChestReward();
+    GiveCurrency(*chest->m_CurrencyData, amount, true, true, _Position);
+    if (TrackerManager* tracker = TrackerManager::Instance())
+      tracker->SendResourceEvent(services::ResourceFlowType::Source, "Resource", amount, "RV", chest->m_CurrencyData->m_SaveKey);
+    return;
+  }
+  const auto* hoverboard = dynamic_cast<const RVBonusData_HoverboardTimed*>(&_Data);
+  OnBonusActivated(_Data.m_BonusKey, _Enabled, hoverboard ? hoverboard->m_SpeedOffset : 0.f);
 }
 
 void Player::OnDestroySpecific() {
   m_PhaseConnection.Disconnect();
   m_UpgradeConnection.Disconnect();
+  m_BonusConnection.Disconnect();
   if (MainCamera* camera = MainCamera::Instance(); camera && !m_AttackTargets.empty()) camera->EnableCombatMode(false);
 }
 
@@ -198,6 +226,7 @@ void Player::OnGamePhaseChanged(GamePhase _OldPhase, GamePhase _NewPhase) {
     Spawn();
   switch (_NewPhase) {
     case GamePhase::GAME:
+      ConnectBonuses();
       m_IsPlaying = true;
       ChangeState(State::IDLE);
       break;

@@ -32,6 +32,7 @@ class Fields;
 
 namespace game {
 
+class BonusData;
 class Circle;
 class Currency;
 class CurrencyData;
@@ -181,6 +182,12 @@ class Player : public SingletonMB<Player>, public IAttack, public IGrinder, publ
   // A timed bonus switched on or off, by its key: "SuitTimed" (the golden suit keeps the oxygen),
   // "HoverboardTimed" (with its speed offset), "GrindTimed" (the golden tool).
   void OnBonusActivated(const std::string& _BonusKey, bool _Enabled, float _SpeedOffset = 0);
+  // A bonus taken or ended, as the bonus manager announces it: a "Chest" gives its reward at the
+  // spot with the reward row; the timed keys go to the key handler above.
+  void OnBonusActivated(const BonusData& _Data, const glm::vec3& _Position, bool _Enabled);
+  static constexpr const char* c_ChestBonusKey = "Chest";
+  // Listens to the bonus manager (when the scene has one and it does not yet).
+  void ConnectBonuses();
   // Turning the suit on plays its short celebration (unless `_Celebrate` is false).
   void SetGoldenSuit(bool _Enabled, bool _Celebrate = true);
   void SetGoldenTool(bool _Enabled);
@@ -320,6 +327,7 @@ class Player : public SingletonMB<Player>, public IAttack, public IGrinder, publ
   eng::Ref<IAttack> m_CurrentAttackTarget;
   eng::ScopedConnection m_PhaseConnection;
   eng::ScopedConnection m_UpgradeConnection;
+  eng::ScopedConnection m_BonusConnection;
 };
 
 ENG_ENUM_NAMES(Player::State, "NOTHING", "SPAWN", "IDLE", "GRIND", "GIVE_CURRENCY", "RUN", "GO_TO_DESK",

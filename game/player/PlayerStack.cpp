@@ -12,6 +12,8 @@
 #include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 #include "engine/device/Device.h"
+#include "game/bonus/BonusData.h"
+#include "game/bonus/BonusManager.h"
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/framework/FSMManager.h"
@@ -76,9 +78,25 @@ void PlayerStack::OnCreate() {
       *this, [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
   // The desk's sell tab follows this stack, whichever of the two the scene creates first.
   if (BagManager* bag = BagManager::Instance()) bag->BindStack(*this);
+  ConnectBonuses();
 }
 
-void PlayerStack::OnTeardown() { m_PhaseConnection.Disconnect(); }
+void PlayerStack::ConnectBonuses() {
+  if (m_BonusConnection.Connected()) return;
+  if (BonusManager* bonuses = BonusManager::Instance())
+    m_BonusConnection = bonuses->onBonusActivated.Connect(*this, [this](Bonus*, const BonusData& _Data, const glm::vec3&, bool _Enabled) {
+      OnBonusActivated(_Data.m_BonusKey, _Enabled);
+    });
+}
+
+void PlayerStack::OnBonusActivated(const std::string& _BonusKey, bool _Enabled) {
+  if (_BonusKey == c_BagTimedKey) SetInfiniteStacking(_Enabled, false);
+}
+
+void PlayerStack::OnTeardown() {
+  m_PhaseConnection.Disconnect();
+  m_BonusConnection.Disconnect();
+}
 
 void PlayerStack::OnDeactivate() {
   const std::vector<eng::Ref<Currency>> flying = std::move(m_FlyingUnits);
@@ -96,7 +114,9 @@ void PlayerStack::OnDeactivate() {
 }
 
 void PlayerStack::OnGamePhaseChanged(GamePhase, GamePhase _New) {
-  if (_New == GamePhase::GAME) LoadStack();
+  if (_New != GamePhase::GAME) return;
+  ConnectBonuses();
+  LoadStack();
 }
 
 void PlayerStack::AppendKind(const CurrencyData& _Data) {

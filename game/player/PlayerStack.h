@@ -113,6 +113,11 @@ class PlayerStack : public eng::Component {
   void SetMaxCapacity(int _MaxCapacity);
   // A permanent infinite bag (the subscription) cannot be switched off.
   void SetInfiniteStacking(bool _Enabled, bool _Permanent);
+  // A timed bonus switched on or off, by its key: "BagTimed" makes the bag endless meanwhile.
+  void OnBonusActivated(const std::string& _BonusKey, bool _Enabled);
+  static constexpr const char* c_BagTimedKey = "BagTimed";
+  // Listens to the bonus manager (when the scene has one and it does not yet).
+  void ConnectBonuses();
   bool IsInfiniteStacking() const { return m_IsInfiniteStacking; }
   bool IsInfiniteStackingPermanent() const { return m_IsInfiniteStackingPermanent; }
 
@@ -168,6 +173,7 @@ class PlayerStack : public eng::Component {
   int m_EffectCounter = 0;
   bool m_IsCurrencyLoaded = false;
   eng::ScopedConnection m_PhaseConnection;
+  eng::ScopedConnection m_BonusConnection;
 };
 
 }  // namespace game

@@ -9,6 +9,9 @@ namespace game::services {
 // How a simulated advert ended.
 enum class AdOutcome { Finished, ClosedEarly, Failed };
 
+// "watched to the end", "closed early" or "failed", for log lines.
+const char* AdOutcomeWords(AdOutcome outcome);
+
 struct AdRequest {
   AdType type = AdType::RewardedVideo;
   std::string placementName;

@@ -1,6 +1,18 @@
 #include "game/services/ScriptedAdPresenter.h"
 
+#include "engine/core/Log.h"
+
 namespace game::services {
+
+const char* AdOutcomeWords(AdOutcome outcome) {
+  switch (outcome) {
+    case AdOutcome::Finished: return "watched to the end";
+    case AdOutcome::ClosedEarly: return "closed early";
+    case AdOutcome::Failed: return "failed";
+  }
+  return "failed";
+}
+
 
 void ScriptedAdPresenter::Present(const AdRequest& request, std::function<void(AdOutcome)> done) {
   m_Requests.push_back(request);
@@ -13,6 +25,7 @@ void ScriptedAdPresenter::Present(const AdRequest& request, std::function<void(A
     outcome = m_Queued.front();
     m_Queued.pop_front();
   }
+  eng::Log::Message(std::string("[Ads] ") + request.placementName + " " + AdOutcomeWords(outcome) + " (scripted)");
   done(outcome);
 }
 

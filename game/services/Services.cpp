@@ -29,6 +29,7 @@ std::unique_ptr<Services> Services::CreateLocal(eng::World& world, const LocalSe
                                                     options.remoteOverrides);
   auto analytics = std::make_unique<LocalAnalytics>(options.dataDir / "analytics.jsonl");
   auto ads = std::make_unique<LocalAdvertising>(world, presenter);
+  if (!options.adFill) ads->SetFillAvailable(false);
   auto store = std::make_unique<LocalStore>(world, options.storeCatalogue, options.dataDir / "store_purchases.json",
                                             options.purchaseConfirmer);
   return std::make_unique<Services>(std::move(remote), std::move(analytics), std::move(ads), std::move(store));

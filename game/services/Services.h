@@ -27,6 +27,7 @@ struct LocalServicesOptions {
   std::filesystem::path storeCatalogue;      // JSON catalogue of the simulated store
   std::filesystem::path publisherValues;     // the publisher's remote values, under the overrides
   std::shared_ptr<AdPresenter> adPresenter;
+  bool adFill = true;  // false: the simulated advert network has nothing to show
   std::shared_ptr<PurchaseConfirmer> purchaseConfirmer;
 };
 

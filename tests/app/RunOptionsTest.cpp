@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--headless", "--offscreen"}, "excludes"}, BadCase{{"--no-such-flag"}, "--no-such-flag"},
                       BadCase{{"--seconds", "\x1b[2J"}, "\\x1B[2J"},  // an escape sequence is shown, not obeyed
                       BadCase{{"--remote", "NO_EQUALS"}, "KEY=VALUE"}, BadCase{{"--remote", "=1"}, "KEY=VALUE"},
-                      BadCase{{"--content", "/no/such/folder"}, "/no/such/folder"}));
+                      BadCase{{"--content", "/no/such/folder"}, "/no/such/folder"},
+                      BadCase{{"--ads", "watch,skip"}, "found 'skip'"}, BadCase{{"--ads", "watch,,close"}, "found ''"},
+                      BadCase{{"--ads", ""}, "watch, close or fail"}));
 
 struct FramesCase {
   std::vector<std::string> args;
@@ -98,7 +100,7 @@ TEST(RunOptions, LongRunsLastTheFewestFramesThatReachTheirSeconds) {
 
 TEST(RunOptions, AcceptedValuesAreKept) {
   Parsed p = Parse({"--offscreen", "--screenshot-every", "10", "shots", "--seed", "4294967295", "--clock-offset",
-                    "-86400.5", "--remote", "A=1", "--remote", "B=2"});
+                    "-86400.5", "--remote", "A=1", "--remote", "B=2", "--ads", "close,watch,fail", "--no-ad-fill"});
   ASSERT_FALSE(p.result.exitStatus) << p.err;
   const outpost::RunOptions& o = p.result.options;
   EXPECT_EQ(o.screenshotEvery, 10);
@@ -106,6 +108,9 @@ TEST(RunOptions, AcceptedValuesAreKept) {
   EXPECT_EQ(o.seed, 4294967295u);
   EXPECT_DOUBLE_EQ(o.clockOffset, -86400.5);
   EXPECT_EQ(o.remoteOverrides, (std::vector<std::string>{"A=1", "B=2"}));
+  EXPECT_EQ(o.ads, "close,watch,fail");
+  EXPECT_TRUE(o.noAdFill);
+  EXPECT_EQ(Parse({"--ads", "screen"}).result.options.ads, "screen");
 }
 
 TEST(RunOptions, HelpNamesEveryFlagWithItsDefault) {

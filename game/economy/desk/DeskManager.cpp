@@ -9,6 +9,10 @@
 #include "engine/data/DataError.h"
 #include "engine/data/DataLibrary.h"
 #include "engine/data/Fields.h"
+#include "game/ads/AdManager.h"
+#include "game/bonus/BonusManager.h"
+#include "game/bonus/IAPBonusData_BagUpgrade.h"
+#include "game/bonus/RVBonusData_BagUpgrade.h"
 #include "game/economy/desk/DeskView.h"
 #include "game/economy/upgrades/UpgradeCheck.h"
 #include "game/economy/upgrades/UpgradeData.h"
@@ -34,11 +38,32 @@ void DeskManager::OnCreate() {
   ConnectStack();
 }
 
-void DeskManager::OnBegin() { ConnectStack(); }
+void DeskManager::OnBegin() {
+  ConnectStack();
+  ConnectBonuses();
+  if (AdManager* ads = AdManager::Instance()) {
+    m_IsRVAvailable = ads->IsRVAvailable();
+    m_AdsConnection = ads->onRewardedVideoAvailable.Connect(*this, [this](bool _Available) { OnRVAvailabilityChanged(_Available); });
+  }
+}
 
 void DeskManager::OnDestroySpecific() {
   m_PhaseConnection.Disconnect();
   m_StackConnection.Disconnect();
+  m_AdsConnection.Disconnect();
+  m_BonusConnection.Disconnect();
+}
+
+void DeskManager::ConnectBonuses() {
+  if (m_BonusConnection.Connected()) return;
+  if (BonusManager* bonuses = BonusManager::Instance())
+    m_BonusConnection = bonuses->onBonusActivated.Connect(*this, [this](Bonus*, const BonusData& _Data, const glm::vec3&, bool _Enabled) {
+      if (!_Enabled) return;
+      int levels = 0;
+      if (const auto* rv = dynamic_cast<const RVBonusData_BagUpgrade*>(&_Data)) levels = rv->m_BonusLevelCount;
+      else if (const auto* iap = dynamic_cast<const IAPBonusData_BagUpgrade*>(&_Data)) levels = iap->m_BonusLevelCount;
+      OnBonusActivated(_Data.m_BonusKey, levels);
+    });
 }
 
 void DeskManager::ConnectStack() {
@@ -98,6 +123,7 @@ void DeskManager::OnGamePhaseChanged(GamePhase _Old, GamePhase _New) {
   if (_Old == GamePhase::LOADING && (_New == GamePhase::START_TRANSITION || _New == GamePhase::GAME)) InitUpgrades();
   if (_New == GamePhase::GAME) {
     ConnectStack();
+    ConnectBonuses();
     for (const UpgradeData* data : m_Upgrades) Announce(*data, true);
     RefreshTab();
   }

@@ -77,6 +77,7 @@ class DeskManager : public SingletonMB<DeskManager> {
   static const UpgradeData* GetUpgradeIn(const std::vector<const UpgradeData*>& _List, const std::string& _SaveKey);
   void LoadRecords();
   void ConnectStack();
+  void ConnectBonuses();
   void OnGamePhaseChanged(GamePhase _Old, GamePhase _New);
   void Announce(const UpgradeData& _Data, bool _IsInit);
   void PlaySound(const char* _Sound);
@@ -87,6 +88,8 @@ class DeskManager : public SingletonMB<DeskManager> {
   std::unique_ptr<eng::audio::AudioSource> m_Sound;
   eng::ScopedConnection m_PhaseConnection;
   eng::ScopedConnection m_StackConnection;
+  eng::ScopedConnection m_AdsConnection;
+  eng::ScopedConnection m_BonusConnection;
 };
 
 }  // namespace game

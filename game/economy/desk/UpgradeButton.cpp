@@ -9,10 +9,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
+#include "game/ads/RVPayment.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/currency/CurrencyLine.h"
 #include "game/economy/desk/DeskManager.h"
-#include "game/economy/upgrades/RewardedUpgrade.h"
 #include "game/economy/upgrades/UpgradeData.h"
 #include "game/missions/ui/ShowRef.h"
 
@@ -90,7 +90,7 @@ void UpgradeButton::Refresh(bool _EnableArrow, bool _IsRVAvailable) {
     if (eng::ui::Label* next = m_NewValueText.Get()) next->SetText(m_Data->GetNextValueFormated());
     m_CanBuy = m_Data->CanUpgrade();
     if (m_CanBuy) ApplyLook(Look::BUYABLE);
-    else if (RewardedUpgrade::HasTicket()) ApplyLook(Look::TICKET);
+    else if (RVPayment::HasRVTicket()) ApplyLook(Look::TICKET);
     else ApplyLook(_IsRVAvailable ? Look::VIDEO : Look::LOADING);
   }
   EnableArrow(_EnableArrow);
@@ -140,17 +140,16 @@ void UpgradeButton::OnButtonClicked() {
     RefreshNeeds();
   } else if (m_Data->IsMax()) {
     return;
-  } else if (RewardedUpgrade::HasTicket()) {
-    if (RewardedUpgrade::UseTicket()) OnRewardGranted();
   } else {
-    eng::Ref<UpgradeButton> self(this);
-    RewardedUpgrade::ShowVideo(
+    RVPayment::Request(
         DeskManager::c_RVPlacementPrefix + m_Data->m_SaveKey,
-        [self] {
-          if (UpgradeButton* row = self.Get()) row->OnRewardGranted();
+        [ref = eng::Ref<UpgradeButton>(this), data = m_Data](bool) {
+          // The row may be gone (the desk rebuilt its rows): the paid level is granted all the same.
+          if (UpgradeButton* self = ref.Get()) self->OnRewardGranted();
+          else if (DeskManager* desk = DeskManager::Instance()) desk->UpgradeBonus(*data, 1, false);
         },
-        [self] {
-          if (UpgradeButton* row = self.Get()) row->OnRVFailed();
+        [ref = eng::Ref<UpgradeButton>(this)] {
+          if (UpgradeButton* self = ref.Get()) self->OnRVFailed();
         });
   }
 }

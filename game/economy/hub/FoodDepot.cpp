@@ -10,7 +10,7 @@
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/hub/HUBCurrencyUI.h"
 #include "game/economy/upgrades/LevelUpgradeData.h"
-#include "game/economy/upgrades/RewardedUpgrade.h"
+#include "game/ads/RVPayment.h"
 #include "game/economy/upgrades/WorldUpgradeUI.h"
 #include "game/framework/feedback/sound/SoundManager.h"
 #include "game/player/Player.h"
@@ -60,9 +60,9 @@ void FoodDepot::OnBegin() {
   m_FoodStocked = std::max(0, save ? save->GetFoodQuantity() : 0);
   Player* player = Player::Instance();
   if (PlayerStack* stack = player ? player->m_Stack.Get() : nullptr)
-    m_StackConnection = stack->onCurrencyChanged.Connect(*this, [this] { RefreshUpgrade(RewardedUpgrade::IsVideoAvailable()); });
+    m_StackConnection = stack->onCurrencyChanged.Connect(*this, [this] { RefreshUpgrade(RVPayment::IsRVAvailable()); });
   if (!m_UpgradeData) eng::Log::Error("FoodDepot " + GetObject().Path() + ": no m_UpgradeData; its capacity stays 0");
-  RefreshUpgrade(RewardedUpgrade::IsVideoAvailable());
+  RefreshUpgrade(RVPayment::IsRVAvailable());
 }
 
 void FoodDepot::OnDestroySpecific() { m_StackConnection.Disconnect(); }
@@ -89,7 +89,7 @@ void FoodDepot::Upgrade() {
 }
 
 void FoodDepot::OnUpgraded() {
-  RefreshUpgrade(RewardedUpgrade::IsVideoAvailable());
+  RefreshUpgrade(RVPayment::IsRVAvailable());
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LevelUpgrade");
 }
 

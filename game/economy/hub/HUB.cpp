@@ -12,7 +12,7 @@
 #include "game/economy/grinding/GrindableManager.h"
 #include "game/economy/hub/HUBCountUI.h"
 #include "game/economy/upgrades/LevelUpgradeData.h"
-#include "game/economy/upgrades/RewardedUpgrade.h"
+#include "game/ads/RVPayment.h"
 #include "game/economy/upgrades/WorldUpgradeUI.h"
 #include "game/framework/feedback/sound/SoundManager.h"
 #include "game/player/Player.h"
@@ -63,9 +63,9 @@ void HUB::OnBegin() {
   Player* player = Player::Instance();
   if (PlayerStack* stack = player ? player->m_Stack.Get() : nullptr) {
     m_PlayerStack.Reset(stack);
-    m_StackConnection = stack->onCurrencyChanged.Connect(*this, [this] { RefreshUpgrade(RewardedUpgrade::IsVideoAvailable()); });
+    m_StackConnection = stack->onCurrencyChanged.Connect(*this, [this] { RefreshUpgrade(RVPayment::IsRVAvailable()); });
   }
-  RefreshUpgrade(RewardedUpgrade::IsVideoAvailable());
+  RefreshUpgrade(RVPayment::IsRVAvailable());
 }
 
 void HUB::OnDestroySpecific() { m_StackConnection.Disconnect(); }
@@ -135,7 +135,7 @@ void HUB::Upgrade() {
 }
 
 void HUB::OnUpgraded() {
-  RefreshUpgrade(RewardedUpgrade::IsVideoAvailable());
+  RefreshUpgrade(RVPayment::IsRVAvailable());
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LevelUpgrade");
 }
 

@@ -12,7 +12,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/upgrades/LevelUpgradeData.h"
-#include "game/economy/upgrades/RewardedUpgrade.h"
+#include "game/ads/RVPayment.h"
 #include "game/economy/upgrades/StatUpgradeUI.h"
 #include "game/missions/ui/ShowRef.h"
 #include "game/player/Player.h"
@@ -74,7 +74,7 @@ void WorldUpgradeUI::RefreshUpgrade(int _Level, const std::string& _Icon, int _P
   if (eng::ui::UiImage* icon = m_CurrencyIcon.Get()) icon->SetSprite(_Icon);
   if (eng::ui::Label* price = m_CurrencyPrice.Get()) price->SetText(std::to_string(_Price));
   if (_Buyable) ApplyLook(Look::BUYABLE);
-  else if (RewardedUpgrade::HasTicket()) ApplyLook(Look::TICKET);
+  else if (RVPayment::HasRVTicket()) ApplyLook(Look::TICKET);
   else ApplyLook(_IsRVAvailable ? Look::VIDEO : Look::LOADING);
 }
 
@@ -117,7 +117,7 @@ void WorldUpgradeUI::Bind(const LevelUpgradeData& _Data, const eng::Object& _Own
   Refresh();
 }
 
-void WorldUpgradeUI::Refresh() { Refresh(RewardedUpgrade::IsVideoAvailable()); }
+void WorldUpgradeUI::Refresh() { Refresh(RVPayment::IsRVAvailable()); }
 
 void WorldUpgradeUI::Refresh(bool _IsRVAvailable) {
   const eng::Object* owner = m_Owner.Get();
@@ -160,16 +160,16 @@ void WorldUpgradeUI::Purchase() {
   if (m_Data->CanUpgrade(*owner)) {
     m_Data->SpendCurrencyNeeds(*owner);
     Grant(true);
-  } else if (RewardedUpgrade::HasTicket()) {
-    if (RewardedUpgrade::UseTicket()) Grant(false);
   } else {
-    eng::Ref<WorldUpgradeUI> self(this);
-    RewardedUpgrade::ShowVideo(
+    // A ticket is spent first; a video pays once watched. The widget may be gone by then (its
+    // object's view rebuilt): the level is granted all the same, the player paid for it.
+    RVPayment::Request(
         m_RVPlacement,
-        [self] {
+        [self = eng::Ref<WorldUpgradeUI>(this), data = m_Data, owner = m_Owner](bool) {
           if (WorldUpgradeUI* ui = self.Get()) ui->Grant(false);
+          else if (const eng::Object* object = owner.Get(); object && data && !data->IsMax(*object)) data->Upgrade(*object);
         },
-        [self] {
+        [self = eng::Ref<WorldUpgradeUI>(this)] {
           if (WorldUpgradeUI* ui = self.Get()) ui->Refresh();
         });
   }

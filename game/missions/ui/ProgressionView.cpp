@@ -13,6 +13,8 @@
 #include "engine/ui/Fader.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
+#include "game/bonus/BonusLine.h"
+#include "game/bonus/RVBonusData.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/currency/CurrencyLine.h"
 #include "game/economy/desk/DeskView.h"
@@ -43,6 +45,8 @@ void ProgressionView::BindFields(eng::Fields<ProgressionView>& f) {
   f("m_MoneyLine", &ProgressionView::m_MoneyLine);
   f("m_RVTicketsLine", &ProgressionView::m_RVTicketsLine);
   f("m_CurrencyLineTemplate", &ProgressionView::m_CurrencyLineTemplate);
+  f("m_BonusLineTemplate", &ProgressionView::m_BonusLineTemplate);
+  f("m_BonusContainer", &ProgressionView::m_BonusContainer);
   f("m_CurrencyContainer", &ProgressionView::m_CurrencyContainer);
   f("m_WorkerCountContainer", &ProgressionView::m_WorkerCountContainer);
   f("m_WorkerCountTextTr", &ProgressionView::m_WorkerCountTextTr);
@@ -125,6 +129,40 @@ void ProgressionView::RegisterCurrency(const CurrencyData& _Kind) {
   line->SetCount(0);
   object->SetActive(false);
   m_Currencies[_Kind.m_SaveKey] = CurrencyStruct{&_Kind, eng::Ref<CurrencyLine>(line)};
+}
+
+BonusLine* ProgressionView::GetBonusLine(const RVBonusData& _Data) const {
+  for (const eng::Ref<BonusLine>& ref : m_BonusLines)
+    if (BonusLine* line = ref.Get(); line && line->GetData() == &_Data) return line;
+  return nullptr;
+}
+
+void ProgressionView::RegisterBonus(const RVBonusData& _Data) {
+  if (GetBonusLine(_Data)) return;
+  if (!m_BonusLineTemplate) {
+    eng::Log::Error("ProgressionView " + GetObject().Path() + ": m_BonusLineTemplate is empty");
+    return;
+  }
+  eng::Object* object = GetWorld().Instantiate(*m_BonusLineTemplate, m_BonusContainer.Get());
+  BonusLine* line = object ? object->GetComponent<BonusLine>() : nullptr;
+  if (!line) return;
+  object->SetName("Bonus_" + _Data.m_BonusKey);
+  line->Init(_Data);
+  m_BonusLines.emplace_back(line);
+}
+
+void ProgressionView::SetBonusFill(const RVBonusData& _Data, float _Fill) {
+  if (BonusLine* line = GetBonusLine(_Data)) line->SetFill(_Fill);
+}
+
+void ProgressionView::UnregisterBonus(const RVBonusData& _Data) {
+  std::erase_if(m_BonusLines, [&](const eng::Ref<BonusLine>& _Ref) {
+    BonusLine* line = _Ref.Get();
+    if (!line) return true;
+    if (line->GetData() != &_Data) return false;
+    GetWorld().Destroy(line->GetObject());
+    return true;
+  });
 }
 
 void ProgressionView::SetCurrency(const std::string& _Name, int _Value) {

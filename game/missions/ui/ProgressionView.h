@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -24,7 +25,9 @@ class UiImage;
 namespace game {
 
 class CurrencyData;
+class BonusLine;
 class CurrencyLine;
+class RVBonusData;
 
 // The top bar of the play screen: money, tickets and a counter per planet kind (shown while above
 // 0), the bag-full alert, the worker counter with its pulse, the zoom button and the mission hints
@@ -45,6 +48,8 @@ class ProgressionView : public View<ProgressionView> {
   eng::Ref<CurrencyLine> m_RVTicketsLine;
   const eng::Template* m_CurrencyLineTemplate = nullptr;
   eng::Ref<eng::Object> m_CurrencyContainer;
+  const eng::Template* m_BonusLineTemplate = nullptr;
+  eng::Ref<eng::Object> m_BonusContainer;
   eng::Ref<eng::Object> m_WorkerCountContainer;
   eng::Ref<eng::Object> m_WorkerCountTextTr;
   eng::Ref<eng::ui::Label> m_WorkerCountText;
@@ -81,6 +86,13 @@ class ProgressionView : public View<ProgressionView> {
   CurrencyLine* GetCurrencyLine(const std::string& _Name) const;
   void EnableCurrencyContainer(bool _Enabled);
   void SetBagFullAlert(bool _Enabled);
+
+  // The timed-bonus bar: one line per running timed bonus, its fill the time left.
+  void RegisterBonus(const RVBonusData& _Data);
+  void SetBonusFill(const RVBonusData& _Data, float _Fill);
+  void UnregisterBonus(const RVBonusData& _Data);
+  BonusLine* GetBonusLine(const RVBonusData& _Data) const;
+  int GetBonusLineCount() const { return static_cast<int>(m_BonusLines.size()); }
 
   // Workers.
   void EnableWorkerCounter(bool _Enabled);
@@ -124,6 +136,7 @@ class ProgressionView : public View<ProgressionView> {
   bool m_MiniMapAvailable = false;
   glm::vec3 m_WorkerCountTextTrScale{1};
   std::map<std::string, CurrencyStruct> m_Currencies;
+  std::vector<eng::Ref<BonusLine>> m_BonusLines;
   eng::RoutineHandle m_WorkerPulseRoutine;
   eng::ScopedConnection m_ZoomConnection;
 };

@@ -15,6 +15,7 @@
 #include "engine/device/DateTime.h"
 #include "engine/device/Device.h"
 #include "engine/fx/ParticleSystem.h"
+#include "game/bonus/BonusManager.h"
 #include "game/world/bubbles/BubbleSpotTimer.h"
 #include "game/missions/ui/ProgressionView.h"
 #include "game/world/bubbles/BubbleSpotUnlockCondition.h"
@@ -126,6 +127,8 @@ void BubbleSpot::OnCreate() {
     level->RegisterSteps(registeredSteps, count);
     level->RegisterBubbleSpot(*this);
   }
+  // Asteroids carry what the bubbles still need.
+  if (BonusManager* bonuses = BonusManager::Instance()) bonuses->RegisterBubbleSpot(*this);
 }
 
 bool BubbleSpot::ReadUseBubbleTimer() const {

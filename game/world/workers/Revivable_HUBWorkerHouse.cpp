@@ -12,7 +12,8 @@
 #include "game/economy/needs/NeedCurrency.h"
 #include "game/economy/needs/WorldBuildingInfoBuble.h"
 #include "game/economy/upgrades/LevelUpgradeData.h"
-#include "game/economy/upgrades/RewardedUpgrade.h"
+#include "game/ads/RVPayment.h"
+#include "game/framework/ShopPrompt.h"
 #include "game/economy/upgrades/WorldUpgradeUI.h"
 #include "game/framework/feedback/sound/SoundManager.h"
 #include "game/player/Player.h"
@@ -86,7 +87,7 @@ void Revivable_HUBWorkerHouse::OnCreate() {
     eng::Log::Error("Revivable_HUBWorkerHouse " + GetObject().Path() + ": no m_Worker; it can never be paid for");
   Player* player = Player::Instance();
   if (PlayerStack* stack = player ? player->m_Stack.Get() : nullptr)
-    m_StackConnection = stack->onCurrencyChanged.Connect(*this, [this] { RefreshUpgrade(RewardedUpgrade::IsVideoAvailable()); });
+    m_StackConnection = stack->onCurrencyChanged.Connect(*this, [this] { RefreshUpgrade(RVPayment::IsRVAvailable()); });
 }
 
 void Revivable_HUBWorkerHouse::OnTeardown() {
@@ -113,7 +114,7 @@ void Revivable_HUBWorkerHouse::RefreshState() {
   Revivable_Repairable::RefreshState();
   const HUB_Worker* worker = m_Worker.Get();
   if (IsRepaired()) {
-    RefreshUpgrade(RewardedUpgrade::IsVideoAvailable());
+    RefreshUpgrade(RVPayment::IsRVAvailable());
     ReadSavedAffectation();
     if (WorkerHasAffectation())
       if (HUB_Worker* w = m_Worker.Get(); w && m_WorkerCurrencies[static_cast<std::size_t>(m_CurrencyIndex)])
@@ -153,10 +154,9 @@ void Revivable_HUBWorkerHouse::Validate() {
   SaveAffectation();
   SetLayer("Trigger");
   if (m_UpgradeData) m_UpgradeData->Unlock(GetObject());
-  RefreshUpgrade(RewardedUpgrade::IsVideoAvailable());
+  RefreshUpgrade(RVPayment::IsRVAvailable());
   OnEnter();
-  // The shop's starter-pack prompt comes with the shop; until then the milestone is only logged.
-  eng::Log::Message(std::string("[IAPManager] Starter-pack prompt ") + c_StarterPackTrigger + " waits for the shop");
+  ShopPrompt::SetPendingStarterPackPopUp(c_StarterPackTrigger);
 }
 
 glm::vec3 Revivable_HUBWorkerHouse::GetWorkerTarget() const {
@@ -210,7 +210,7 @@ void Revivable_HUBWorkerHouse::ShowPanels(bool _Show) {
   if (!IsRepaired()) return;
   if (AffectationUI* panel = m_AffectationUI.Get()) _Show ? panel->Show() : panel->Hide();
   if (WorldUpgradeUI* ui = m_UpgradeUI.Get()) {
-    if (_Show && OffersUpgrade()) ui->Refresh(RewardedUpgrade::IsVideoAvailable());
+    if (_Show && OffersUpgrade()) ui->Refresh(RVPayment::IsRVAvailable());
     else ui->SetEnabled(false);
   }
 }
@@ -253,7 +253,7 @@ void Revivable_HUBWorkerHouse::Upgrade() {
 }
 
 void Revivable_HUBWorkerHouse::OnUpgraded() {
-  RefreshUpgrade(RewardedUpgrade::IsVideoAvailable());
+  RefreshUpgrade(RVPayment::IsRVAvailable());
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("LevelUpgrade");
 }
 

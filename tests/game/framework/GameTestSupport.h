@@ -39,7 +39,7 @@ class GameTest : public ::testing::Test {
     services = std::make_unique<services::Services>(
         std::make_unique<services::LocalRemoteConfig>(world, dir / "remote_config.json", remoteOverrides, framesUntilReady),
         std::make_unique<services::LocalAnalytics>(dir / "analytics.jsonl"),
-        std::make_unique<services::LocalAdvertising>(world, std::make_shared<services::ScriptedAdPresenter>()),
+        std::make_unique<services::LocalAdvertising>(world, adPresenter = std::make_shared<services::ScriptedAdPresenter>()),
         std::make_unique<services::LocalStore>(world, std::vector<services::SimulatedProduct>{}, dir / "store.json", nullptr));
     servicesScope.emplace(*services);
   }
@@ -56,6 +56,7 @@ class GameTest : public ::testing::Test {
   eng::device::Device::Scope deviceScope;
   eng::World world;
   SceneWorld::Scope sceneScope;
+  std::shared_ptr<services::ScriptedAdPresenter> adPresenter;  // how the adverts of InstallServices end
   std::unique_ptr<services::Services> services;
   std::optional<services::Services::Scope> servicesScope;
 };

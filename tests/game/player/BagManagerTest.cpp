@@ -110,6 +110,7 @@ TEST_F(BagManagerTest, TheRewardedSalePaysThreeTimesAndIsOfferedFromItsMinimum) 
   // Without a ticket or an advert nothing is sold.
   stack->SpendCurrency(*ticket, tickets);
   Carry(5, 2);
+  Frame();  // a second tap in the same frame would be the same request
   bag->OnRVSellEverythingButton(glm::vec3(0));
   EXPECT_EQ(stack->GetCurrencyCount(*wood), 5);
   EXPECT_EQ(stack->GetCurrencyCount(*money), 110);
