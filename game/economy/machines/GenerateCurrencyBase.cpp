@@ -1,0 +1,203 @@
+#include "game/economy/machines/GenerateCurrencyBase.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/data/Template.h"
+#include "engine/physics/TriggerVolume.h"
+#include "game/economy/currency/CurrencyData.h"
+#include "game/economy/machines/Extractor.h"
+#include "game/economy/needs/DisplayNeedCompletion.h"
+#include "game/economy/needs/NeedCurrency.h"
+#include "game/economy/upgrades/LevelUpgradeData.h"
+#include "game/framework/DVR.h"
+#include "game/framework/feedback/sound/SoundManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerStack.h"
+#include "game/save/SaveManager.h"
+#include "game/world/revive/IGoalUnlockCondition.h"
+#include "game/world/revive/Revivable.h"
+
+namespace game {
+
+GenerateCurrencyBase::GenerateCurrencyBase() = default;
+GenerateCurrencyBase::~GenerateCurrencyBase() = default;
+
+SaveManager* GenerateCurrencyBase::Save() const { return SaveManager::Instance(); }
+
+PlayerStack* GenerateCurrencyBase::Stack() const {
+  const Player* player = m_Player.Get();
+  return player ? player->m_Stack.Get() : nullptr;
+}
+
+void GenerateCurrencyBase::OnCreate() {
+  m_Player.Reset(Player::Instance());
+  m_GoalUnlockCondition.Reset(GetObject().GetComponent<IGoalUnlockCondition>());
+  if (!m_UpgradeData) eng::Log::Error(GetObject().Path() + ": the machine has no m_UpgradeData; it keeps level 0");
+  if (!m_CurrencyData) eng::Log::Error(GetObject().Path() + ": the machine has no m_CurrencyData; it produces nothing");
+  CreateUpgradeUI();
+  SetNeedEnabled(false);
+  if (Revivable* revivable = m_Revivable.Get())
+    revivable->onRevived.Connect(*this, [this](bool _Revive, bool _Immediate) { OnRevived(_Revive, _Immediate); });
+  if (PlayerStack* stack = Stack()) stack->onCurrencyChanged.Connect(*this, [this] { RefreshUpgrade(m_IsRVAvailable); });
+  if (NeedCurrency* need = m_NeedCurrency.Get()) need->onValidated.Connect(*this, [this] { OnNeedCurrencyValidated(); });
+  // The bonus manager's onBonusActivated and onPermaBonusActivated reach OnBonusActivated and
+  // OnPermaBonusActivated once the bonus system subscribes them.
+}
+
+void GenerateCurrencyBase::OnBegin() {
+  m_IsUnlocked = m_UpgradeData && m_UpgradeData->IsUnlocked(GetObject());
+  if (Extractor* look = m_Extractor.Get()) look->SetLevel(GetLevel(), true);
+  // Rewarded videos come with the advert manager; until then none is available.
+  RefreshUpgrade(m_IsRVAvailable);
+  StartUp();
+  if (!m_IsUnlocked && WantsRingAtStart()) CreateRing();
+}
+
+bool GenerateCurrencyBase::WantsRingAtStart() const {
+  const Revivable* revivable = m_Revivable.Get();
+  const NeedCurrency* need = m_NeedCurrency.Get();
+  return revivable && revivable->IsRevived() && !(need && need->IsValidated());
+}
+
+int GenerateCurrencyBase::GetLevel() const { return m_UpgradeData ? m_UpgradeData->GetLevel(GetObject()) : 0; }
+
+bool GenerateCurrencyBase::IsMaxLevel() const { return !m_UpgradeData || m_UpgradeData->IsMax(GetObject()); }
+
+void GenerateCurrencyBase::SetNeedEnabled(bool _Enabled) {
+  if (NeedCurrency* need = m_NeedCurrency.Get()) need->SetEnabled(_Enabled);
+}
+
+void GenerateCurrencyBase::OnRevived(bool, bool _Immediate) {
+  if (Extractor* look = m_Extractor.Get()) look->Revive(_Immediate);
+  m_IsGenerating = m_IsUnlocked;
+  if (!m_IsUnlocked) SetNeedEnabled(CheckGoalCondition());
+  CreateRing();
+  SetGenerating(m_IsGenerating, _Immediate);
+}
+
+void GenerateCurrencyBase::CreateRing() {
+  NeedCurrency* need = m_NeedCurrency.Get();
+  if (m_DisplayNeedCompletionZone || !m_DisplayNeedCompletionZoneTemplate || !need || need->IsValidated()) return;
+  eng::Object* zone = GetWorld().Instantiate(*m_DisplayNeedCompletionZoneTemplate, &GetObject());
+  DisplayNeedCompletion* ring = zone ? zone->GetComponent<DisplayNeedCompletion>() : nullptr;
+  if (!ring) {
+    eng::Log::Error(GetObject().Path() + ": template " + m_DisplayNeedCompletionZoneTemplate->Id() +
+                    " has no DisplayNeedCompletion on its root");
+    if (zone) GetWorld().Destroy(*zone);
+    return;
+  }
+  m_DisplayNeedCompletionZone.Reset(ring);
+  ring->Init(*need, true);
+  ring->SetIsCurrentGoal(m_IsCurrentGoal);
+}
+
+bool GenerateCurrencyBase::CheckGoalCondition() {
+  IGoalUnlockCondition* condition = m_GoalUnlockCondition.Get();
+  if (!DVR::LINEAR_PROGRESSION_ON_OFF.Get() || !condition || condition->CanUnlock()) return true;
+  eng::Ref<GenerateCurrencyBase> self(this);
+  condition->SetUnlockCallback([self] {
+    if (GenerateCurrencyBase* machine = self.Get()) machine->OnUnlockCondition();
+  });
+  return false;
+}
+
+void GenerateCurrencyBase::OnUnlockCondition() {
+  if (!m_IsUnlocked) SetNeedEnabled(true);
+}
+
+void GenerateCurrencyBase::OnNeedCurrencyValidated() {
+  m_IsUnlocked = true;
+  if (m_UpgradeData) m_UpgradeData->Unlock(GetObject());
+  SetGenerating(true, false);
+  if (DisplayNeedCompletion* ring = m_DisplayNeedCompletionZone.Get()) ring->NeedCompleted();
+  AskStarterPack("UnlockedExtractor");
+}
+
+void GenerateCurrencyBase::AskStarterPack(const char* _Trigger) const {
+  eng::Log::Message(std::string("[Shop] starter-pack milestone \"") + _Trigger + "\" reached at " + GetObject().Name());
+}
+
+void GenerateCurrencyBase::SetGenerating(bool _Generate, bool _Immediate) {
+  m_IsGenerating = _Generate;
+  if (!_Generate) return;
+  if (Extractor* look = m_Extractor.Get()) {
+    look->GetObject().SetActive(true);
+    look->PlayUnlock(_Immediate);
+    look->SetLevel(GetLevel(), true);
+  }
+  MoveToCollectLayer();
+  RefreshUpgrade(m_IsRVAvailable);
+}
+
+void GenerateCurrencyBase::MoveToCollectLayer() {
+  GetObject().SetLayer(c_CollectLayer);
+  // The collect volume stays off until now: switched on, it is reported anew, so a player already
+  // standing there finds the machine on its new layer.
+  for (eng::TriggerVolume* volume : GetObject().GetComponents<eng::TriggerVolume>()) volume->SetEnabled(true);
+}
+
+void GenerateCurrencyBase::SetCurrentGoal(bool _IsGoal) {
+  m_IsCurrentGoal = _IsGoal;
+  if (DisplayNeedCompletion* ring = m_DisplayNeedCompletionZone.Get()) ring->SetIsCurrentGoal(_IsGoal);
+}
+
+void GenerateCurrencyBase::RefreshUpgrade(bool _RVAvailable) {
+  if (!m_IsUnlocked || !m_UpgradeData) return;
+  if (IsMaxLevel()) {
+    ShowUpgradeUI(false);
+    return;
+  }
+  ShowUpgradeUI(true);
+  const LevelUpgradeData::CurrencyNeed price = m_UpgradeData->GetNextNeed(GetObject());
+  const std::string icon = !price.m_Data ? "" : price.m_Data->m_Icon.empty() ? price.m_Data->m_SaveKey : price.m_Data->m_Icon;
+  RefreshUpgradeUI(GetLevel() + 1, icon, price.m_Amount, m_UpgradeData->CanUpgrade(GetObject()), _RVAvailable);
+}
+
+void GenerateCurrencyBase::OnRVAvailable(bool _Available) {
+  m_IsRVAvailable = _Available;
+  RefreshUpgrade(_Available);
+}
+
+void GenerateCurrencyBase::OnUpgradeButton() {
+  if (!m_UpgradeData || !m_IsUnlocked || IsMaxLevel()) return;
+  if (m_UpgradeData->CanUpgrade(GetObject())) {
+    m_UpgradeData->SpendCurrencyNeeds(GetObject());
+    Upgrade();
+  } else if (PlayerStack* stack = Stack(); stack && stack->SpendRVTicket()) {
+    OnRewardGranted();
+  } else {
+    // Rewarded videos come with the advert manager; until the scene has one a video never plays,
+    // which leaves the machine as it is.
+    eng::Log::Warning(std::string("[AdManager] No rewarded video can be shown for ") + c_RVPlacement);
+  }
+}
+
+void GenerateCurrencyBase::OnRewardGranted() {
+  Upgrade();
+  if (SaveManager* save = Save()) save->StoreCachedFilesSoon();
+}
+
+void GenerateCurrencyBase::Upgrade() {
+  if (!m_IsUnlocked || !m_UpgradeData || IsMaxLevel()) return;
+  m_UpgradeData->Upgrade(GetObject());
+  onUpgrade.Emit();
+  RefreshUpgrade(m_IsRVAvailable);
+  if (Extractor* look = m_Extractor.Get()) look->SetLevel(GetLevel(), false);
+  OnUpgraded();
+  LaunchUpgradeAnimation();
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(c_UpgradeSound);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The upgrade widget
+
+void GenerateCurrencyBase::CreateUpgradeUI() {}
+
+void GenerateCurrencyBase::ShowUpgradeUI(bool _Shown) { m_IsUpgradeShown = _Shown; }
+
+void GenerateCurrencyBase::RefreshUpgradeUI(int, const std::string&, int, bool, bool) {}
+
+void GenerateCurrencyBase::LaunchUpgradeAnimation() {}
+
+}  // namespace game
