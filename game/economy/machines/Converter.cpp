@@ -19,9 +19,10 @@
 
 namespace game {
 
-ENG_COMPONENT(Converter);
+// Named before the component binds its fields, which would otherwise register it by its bare name.
 [[maybe_unused]] static const ::eng::TypeInfo& kRegisteredType_ConverterNeed =
     ::eng::TypeRegistry::Get().RegisterStruct<Converter::Need>("Converter.Need");
+ENG_COMPONENT(Converter);
 
 void Converter::Need::BindFields(eng::Fields<Need>& f) {
   f("m_CurrencyZone", &Need::m_CurrencyZone);

@@ -17,7 +17,6 @@
 #include "game/economy/upgrades/LevelUpgradeData.h"
 #include "game/player/Player.h"
 #include "game/save/SaveManager.h"
-#include "game/world/revive/Revivable.h"
 
 namespace game {
 
