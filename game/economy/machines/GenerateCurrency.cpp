@@ -154,6 +154,7 @@ Currency* GenerateCurrency::PickCurrency() {
     if (object) GetWorld().Destroy(*object);
     return nullptr;
   }
+  unit->m_CurrencyData = m_CurrencyData;
   unit->SetPassive();
   --m_Count;
   RefreshUI();

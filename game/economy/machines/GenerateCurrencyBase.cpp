@@ -37,6 +37,9 @@ void GenerateCurrencyBase::OnCreate() {
   if (!m_CurrencyData) eng::Log::Error(GetObject().Path() + ": the machine has no m_CurrencyData; it produces nothing");
   CreateUpgradeUI();
   SetNeedEnabled(false);
+  // Read at once: the bubbles may revive the machine before its first frame.
+  m_IsUnlocked = m_UpgradeData && m_UpgradeData->IsUnlocked(GetObject());
+  if (Extractor* look = m_Extractor.Get()) look->SetLevel(GetLevel(), true);
   if (Revivable* revivable = m_Revivable.Get())
     revivable->onRevived.Connect(*this, [this](bool _Revive, bool _Immediate) { OnRevived(_Revive, _Immediate); });
   if (PlayerStack* stack = Stack()) stack->onCurrencyChanged.Connect(*this, [this] { RefreshUpgrade(m_IsRVAvailable); });
@@ -47,11 +50,12 @@ void GenerateCurrencyBase::OnCreate() {
 
 void GenerateCurrencyBase::OnBegin() {
   m_IsUnlocked = m_UpgradeData && m_UpgradeData->IsUnlocked(GetObject());
-  if (Extractor* look = m_Extractor.Get()) look->SetLevel(GetLevel(), true);
   // Rewarded videos come with the advert manager; until then none is available.
   RefreshUpgrade(m_IsRVAvailable);
   StartUp();
   if (!m_IsUnlocked && WantsRingAtStart()) CreateRing();
+  // Revived before its first frame: it starts now that its stock and level are known.
+  if (m_IsUnlocked && !m_IsGenerating && m_Revivable && m_Revivable->IsRevived()) SetGenerating(true, true);
 }
 
 bool GenerateCurrencyBase::WantsRingAtStart() const {
