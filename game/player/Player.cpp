@@ -30,6 +30,7 @@
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/framework/FSMManager.h"
+#include "game/framework/ShopPrompt.h"
 #include "game/framework/feedback/effects/BonusFeedbacksView.h"
 #include "game/framework/feedback/effects/TextEffect.h"
 #include "game/framework/feedback/haptics/HapticManager.h"
@@ -797,8 +798,7 @@ void Player::EnableDesk(bool _Enable, bool _FromUI) {
     }
   } else {
     if (view) view->Hide();
-    // The shop's starter-pack prompt ("CloseBag" from the top bar, "CloseUpgradeMenu" from the
-    // desk) joins here when the shop exists.
+    ShopPrompt::SetPendingStarterPackPopUp(_FromUI ? "CloseBag" : "CloseUpgradeMenu");
   }
   if (ProgressionView* bar = ProgressionView::Instance()) bar->EnableButtons(!_Enable);
   if (!_FromUI)

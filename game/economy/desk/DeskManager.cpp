@@ -10,11 +10,11 @@
 #include "engine/data/DataLibrary.h"
 #include "engine/data/Fields.h"
 #include "game/economy/desk/DeskView.h"
-#include "game/economy/desk/UpgradeEvents.h"
 #include "game/economy/upgrades/UpgradeCheck.h"
 #include "game/economy/upgrades/UpgradeData.h"
 #include "game/framework/DVR.h"
 #include "game/framework/FSMManager.h"
+#include "game/framework/feedback/tracking/TrackerManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
 
@@ -113,7 +113,7 @@ bool DeskManager::Upgrade(const UpgradeData& _Data, bool _IsInit) {
   _Data.SpendCurrencyNeeds();
   _Data.Upgrade();
   PlaySound(c_UpgradeSound);
-  UpgradeEvents::SendUpgradeEvent(_Data.m_SaveKey, "Money", _Data.GetLevel());
+  if (TrackerManager* tracker = TrackerManager::Instance()) tracker->SendUpgradeEvent(_Data.m_SaveKey, "Money", _Data.GetLevel());
   Announce(_Data, _IsInit);
   RefreshTab();
   return true;
@@ -130,7 +130,8 @@ bool DeskManager::UpgradeBonus(const UpgradeData& _Data, int _BonusLevelCount, b
   if (count <= 0) return false;
   _Data.AddBonusLevel(count);
   PlaySound(c_UpgradeSound);
-  UpgradeEvents::SendUpgradeEvent(_Data.m_SaveKey, "RVOrIAP", _Data.GetLevel());
+  if (TrackerManager* tracker = TrackerManager::Instance())
+    tracker->SendUpgradeEvent(_Data.m_SaveKey, "RVOrIAP", _Data.GetLevel());
   Announce(_Data, _IsInit);
   RefreshTab();
   return true;
@@ -139,7 +140,8 @@ bool DeskManager::UpgradeBonus(const UpgradeData& _Data, int _BonusLevelCount, b
 void DeskManager::OnUpgradeViewOpened() {
   RefreshTab();
   for (const UpgradeData* data : m_Upgrades)
-    if (!data->IsMax() && !data->CanUpgrade()) UpgradeEvents::SuggestRV(data->m_SaveKey);
+    if (!data->IsMax() && !data->CanUpgrade())
+      if (TrackerManager* tracker = TrackerManager::Instance()) tracker->SuggestRV(data->m_SaveKey);
 }
 
 void DeskManager::OnBonusActivated(const std::string& _BonusKey, int _BonusLevelCount) {

@@ -12,28 +12,15 @@
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/currency/CurrencyLine.h"
 #include "game/economy/desk/DeskManager.h"
+#include "game/economy/upgrades/RewardedUpgrade.h"
 #include "game/economy/upgrades/UpgradeData.h"
 #include "game/missions/ui/ShowRef.h"
-#include "game/player/Player.h"
-#include "game/player/PlayerStack.h"
 
 namespace game {
 
 ENG_COMPONENT(UpgradeButton);
 
 namespace {
-
-// The carried rewarded-video tickets (the same kind the bag's rewarded sale spends).
-PlayerStack* TicketStack() {
-  Player* player = Player::Instance();
-  PlayerStack* stack = player ? player->m_Stack.Get() : nullptr;
-  return stack && stack->m_RVTicketData ? stack : nullptr;
-}
-
-bool HasRVTicket() {
-  const PlayerStack* stack = TicketStack();
-  return stack && stack->GetCurrencyCount(*stack->m_RVTicketData) > 0;
-}
 
 void Align(const eng::Ref<eng::ui::Label>& _Label, eng::ui::TextAlign _Align) {
   if (eng::ui::Label* label = _Label.Get()) label->m_Alignment = _Align;
@@ -103,7 +90,7 @@ void UpgradeButton::Refresh(bool _EnableArrow, bool _IsRVAvailable) {
     if (eng::ui::Label* next = m_NewValueText.Get()) next->SetText(m_Data->GetNextValueFormated());
     m_CanBuy = m_Data->CanUpgrade();
     if (m_CanBuy) ApplyLook(Look::BUYABLE);
-    else if (HasRVTicket()) ApplyLook(Look::TICKET);
+    else if (RewardedUpgrade::HasTicket()) ApplyLook(Look::TICKET);
     else ApplyLook(_IsRVAvailable ? Look::VIDEO : Look::LOADING);
   }
   EnableArrow(_EnableArrow);
@@ -123,7 +110,9 @@ void UpgradeButton::ApplyLook(Look _Look) {
   ShowRef(m_RVVideoContainer, _Look == Look::VIDEO);
   ShowRef(m_RVTicketContainer, _Look == Look::TICKET);
   ShowRef(m_RVLoadingGo, _Look == Look::LOADING);
-  ShowRef(m_Line, _Look == Look::BUYABLE || _Look == Look::VIDEO);
+  // The price stays in sight while no video is ready, so the player knows what to gather; only a
+  // ticket, which pays in full, hides it.
+  ShowRef(m_Line, !maxed && _Look != Look::TICKET);
   if (eng::ui::UiImage* image = m_ButtonImage.Get()) {
     if (_Look == Look::BUYABLE) image->SetSprite(m_BuyableSprite);
     else if (_Look == Look::TICKET) image->SetSprite(m_RVTicketSprite);
@@ -151,14 +140,18 @@ void UpgradeButton::OnButtonClicked() {
     RefreshNeeds();
   } else if (m_Data->IsMax()) {
     return;
-  } else if (HasRVTicket()) {
-    PlayerStack* stack = TicketStack();
-    if (stack->SpendCurrency(*stack->m_RVTicketData, 1) == 1) OnRewardGranted();
+  } else if (RewardedUpgrade::HasTicket()) {
+    if (RewardedUpgrade::UseTicket()) OnRewardGranted();
   } else {
-    // Rewarded videos come with the advert manager; until the scene has one a video never plays.
-    eng::Log::Warning(std::string("[DeskManager] No rewarded video can be shown for ") + DeskManager::c_RVPlacementPrefix +
-                      m_Data->m_SaveKey);
-    OnRVFailed();
+    eng::Ref<UpgradeButton> self(this);
+    RewardedUpgrade::ShowVideo(
+        DeskManager::c_RVPlacementPrefix + m_Data->m_SaveKey,
+        [self] {
+          if (UpgradeButton* row = self.Get()) row->OnRewardGranted();
+        },
+        [self] {
+          if (UpgradeButton* row = self.Get()) row->OnRVFailed();
+        });
   }
 }
 

@@ -26,7 +26,8 @@ class UpgradeData;
 
 // One row of the desk's upgrade tab: icon, name, the value now and after the next level, and the
 // button with the price. Affordable rows buy with money; otherwise a rewarded-video ticket or a
-// video buys one free level; without either the row waits (loading mark, not pressable).
+// video buys one free level; without either the row waits (loading mark beside the price, not
+// pressable).
 class UpgradeButton : public eng::Component {
  public:
   // What the row's button looks like and does.

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Fields.h"
 #include "game/economy/currency/CurrencyData.h"
-#include "game/economy/desk/UpgradeEvents.h"
+#include "game/framework/feedback/tracking/TrackerManager.h"
 #include "game/player/Player.h"
 #include "game/save/SaveManager.h"
 
@@ -77,7 +77,9 @@ bool LevelUpgradeData::CanUpgrade(const eng::Object& _Object) const {
 
 void LevelUpgradeData::SpendCurrencyNeeds(const eng::Object& _Object) const {
   const CurrencyNeed need = GetNextNeed(_Object);
-  UpgradeEvents::SendSink(need.m_Amount, "MachineUpgrade", m_SaveKey);
+  // Reported as soft currency whatever kind pays: the reports group every upgrade price that way.
+  if (TrackerManager* tracker = TrackerManager::Instance())
+    tracker->SendResourceEvent(TrackerManager::ResourceFlowType::Sink, "Soft", need.m_Amount, "MachineUpgrade", m_SaveKey);
   if (Player* player = Player::Instance(); player && need.m_Data && need.m_Amount > 0)
     player->SpendCurrency(*need.m_Data, need.m_Amount);
 }

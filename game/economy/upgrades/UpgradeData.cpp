@@ -10,7 +10,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/data/Fields.h"
 #include "game/economy/currency/CurrencyData.h"
-#include "game/economy/desk/UpgradeEvents.h"
+#include "game/framework/feedback/tracking/TrackerManager.h"
 #include "game/player/Player.h"
 #include "game/save/SaveManager.h"
 
@@ -153,7 +153,9 @@ void UpgradeData::SpendCurrencyNeeds() const {
   const CurrencyData* kind = nullptr;
   int amount = 0;
   GetNextNeeds(kind, amount);
-  UpgradeEvents::SendSink(amount, "PlayerUpgrade", m_SaveKey);
+  // Reported as soft currency whatever kind pays: the reports group every upgrade price that way.
+  if (TrackerManager* tracker = TrackerManager::Instance())
+    tracker->SendResourceEvent(TrackerManager::ResourceFlowType::Sink, "Soft", amount, "PlayerUpgrade", m_SaveKey);
   if (Player* player = Player::Instance(); player && kind && amount > 0) player->SpendCurrency(*kind, amount);
 }
 

@@ -13,6 +13,7 @@
 #include "game/economy/desk/DeskView.h"
 #include "game/economy/desk/UpgradeButton.h"
 #include "game/framework/FSMManager.h"
+#include "game/framework/ShopPrompt.h"
 #include "tests/game/economy/upgrades/UpgradeTestSupport.h"
 
 namespace game {
@@ -229,6 +230,8 @@ TEST_F(DeskManagerTest, RowLooks) {
     EXPECT_EQ(row.m_NewValueText->GetObject().ActiveSelf(), c.look != Look::MAXED) << c.what;
     EXPECT_EQ(row.m_RVLoadingGo->ActiveSelf(), c.look == Look::LOADING) << c.what;
     EXPECT_EQ(row.m_RVTicketContainer->ActiveSelf(), c.look == Look::TICKET) << c.what;
+    // Waiting for a video still tells the price to gather; a ticket pays in full.
+    EXPECT_EQ(row.GetNeedLine()->GetObject().ActiveSelf(), c.look != Look::TICKET && c.look != Look::MAXED) << c.what;
   }
   EXPECT_EQ(Row(0).m_CurrentValueText->m_Text, "60");
 }
@@ -298,6 +301,11 @@ TEST_F(DeskManagerTest, OpeningAndClosingTheDesk) {
   deskChar.m_DeskSpot.Reset(&spot);
   int reached = 0;
   deskChar.onReached.Connect([&] { ++reached; });
+  // The shop hears each closing with where the desk was opened from.
+  std::vector<std::string> prompts;
+  eng::ScopedConnection prompt = ShopPrompt::OnStarterPackPrompt().Connect([&](const std::string& _Trigger) {
+    prompts.push_back(_Trigger);
+  });
 
   player->EnableDesk(true, false);
   EXPECT_TRUE(view->IsVisible());
@@ -320,6 +328,7 @@ TEST_F(DeskManagerTest, OpeningAndClosingTheDesk) {
   EXPECT_EQ(reached, 2);
   view->OnCloseButton();
   EXPECT_FALSE(player->IsOnDesk());
+  EXPECT_EQ(prompts, (std::vector<std::string>{"CloseUpgradeMenu", "CloseBag"}));
 }
 
 }  // namespace

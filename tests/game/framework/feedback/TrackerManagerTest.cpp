@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "game/framework/FSMManager.h"
+#include "game/economy/upgrades/LevelUpgradeData.h"
+#include "game/economy/upgrades/UpgradeData.h"
 #include "game/framework/feedback/tracking/TrackerManager.h"
 #include "tests/game/player/PlayerStackTestSupport.h"
 
@@ -159,6 +161,48 @@ TEST_F(TrackerManagerTest, PhasesAndPausesAreReported) {
   for (const auto& e : EventsNamed("DesignEvent")) design.push_back(e["name"]);
   EXPECT_EQ(design, (std::vector<std::string>{"Paused:True", "Paused:False"}));
 }
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The prices of character and object upgrades leave as sinks of soft currency on the first planet
+// only, like every resource event; the upgrade design events go on everywhere.
+class TrackerUpgradeTest : public TrackerManagerTest {
+ protected:
+  // Pays one character and one object upgrade on planet `_Planet`; the sinks sent.
+  std::vector<std::string> PayUpgrades(int _Planet) {
+    Start(_Planet);
+    EnterGame();
+    UpgradeData bag;
+    bag.m_SaveKey = "Stacking";
+    bag.m_CurrencyData = money;
+    bag.m_Steps = {{0, 20}, {5, 30}};
+    LevelUpgradeData extractor;
+    extractor.m_SaveKey = "Extractor";
+    extractor.m_Steps.resize(2);
+    extractor.m_Steps[1].m_Need = {money, 40};
+    bag.SpendCurrencyNeeds();
+    extractor.SpendCurrencyNeeds(world.CreateObject("Extractor_Wood"));
+    tracker->SendUpgradeEvent("Stacking", "Money", 1);
+    EXPECT_FALSE(EventsNamed("DesignEvent").empty());
+    if (!EventsNamed("DesignEvent").empty()) EXPECT_EQ(EventsNamed("DesignEvent").back()["name"], "Upgrade:Stacking:Money:1");
+    std::vector<std::string> sinks;
+    for (const auto& e : EventsNamed("ResourceEvent"))
+      if (e["flow"] == "Sink")
+        sinks.push_back(e["currency"].get<std::string>() + " " + std::to_string(e["amount"].get<int>()) + " " +
+                        e["itemType"].get<std::string>() + " " + e["itemId"].get<std::string>());
+    return sinks;
+  }
+};
+
+TEST_F(TrackerUpgradeTest, OnTheFirstPlanetUpgradePricesAreSinks) {
+  EXPECT_EQ(PayUpgrades(1), (std::vector<std::string>{"Soft 5 PlayerUpgrade Stacking", "Soft 40 MachineUpgrade Extractor"}));
+}
+
+TEST_F(TrackerUpgradeTest, FromTheSecondPlanetOnUpgradePricesSendNothing) { EXPECT_TRUE(PayUpgrades(2).empty()); }
 
 }  // namespace
 }  // namespace game
