@@ -170,10 +170,6 @@ void PlayerStack::GiveCurrency(const CurrencyData& _Data, int _Amount) {
   RefreshCounters(_Data.m_IsInBag);
 }
 
-bool PlayerStack::HasRVTicket() const { return m_RVTicketData && GetCurrencyCount(*m_RVTicketData) > 0; }
-
-bool PlayerStack::SpendRVTicket() { return HasRVTicket() && SpendCurrency(*m_RVTicketData, 1) == 1; }
-
 int PlayerStack::SpendCurrency(const CurrencyData& _Data, int _Amount) {
   const int index = IndexOf(_Data);
   if (index < 0 || _Amount <= 0) return 0;

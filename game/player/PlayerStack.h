@@ -80,9 +80,6 @@ class PlayerStack : public eng::Component {
   void GiveCurrency(const CurrencyData& _Data, int _Amount);
   // Takes at most what is carried, saves and refreshes; returns the amount actually taken.
   int SpendCurrency(const CurrencyData& _Data, int _Amount);
-  // Rewarded-video tickets: whether one is carried, and spending one (false when there is none).
-  bool HasRVTicket() const;
-  bool SpendRVTicket();
   // Sets a carried, losable kind to 0; other kinds are left alone. Returns the amount removed.
   int ClearCurrency(const CurrencyData& _Data);
 

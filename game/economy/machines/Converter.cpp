@@ -14,6 +14,7 @@
 #include "game/economy/needs/NeedCurrency.h"
 #include "game/economy/zones/CurrencyZone_Dropable.h"
 #include "game/economy/zones/CurrencyZone_Pickable.h"
+#include "game/framework/ShopPrompt.h"
 #include "game/framework/helpers/TimedProgress.h"
 #include "game/world/level/Level.h"
 
@@ -70,8 +71,7 @@ void Converter::RefreshState() {
 void Converter::Validate() {
   Revivable_Repairable::Validate();
   SetZonesEnabled(IsRepaired());
-  // The shop's pending starter-pack offer for this milestone; the shop shows it when it exists.
-  eng::Log::Message("[Shop] starter-pack milestone \"UnlockedConverter\" reached at " + GetObject().Name());
+  ShopPrompt::SetPendingStarterPackPopUp("UnlockedConverter");
 }
 
 void Converter::OnBonusActivated(std::string_view _BonusKey, float _ProductionSpeedFactor, bool _Enabled) {

@@ -10,6 +10,9 @@
 #include "game/economy/needs/DisplayNeedCompletion.h"
 #include "game/economy/needs/NeedCurrency.h"
 #include "game/economy/upgrades/LevelUpgradeData.h"
+#include "game/economy/upgrades/RewardedUpgrade.h"
+#include "game/economy/upgrades/WorldUpgradeUI.h"
+#include "game/framework/ShopPrompt.h"
 #include "game/framework/DVR.h"
 #include "game/framework/feedback/sound/SoundManager.h"
 #include "game/player/Player.h"
@@ -50,7 +53,7 @@ void GenerateCurrencyBase::OnCreate() {
 
 void GenerateCurrencyBase::OnBegin() {
   m_IsUnlocked = m_UpgradeData && m_UpgradeData->IsUnlocked(GetObject());
-  // Rewarded videos come with the advert manager; until then none is available.
+  m_IsRVAvailable = RewardedUpgrade::IsVideoAvailable();
   RefreshUpgrade(m_IsRVAvailable);
   StartUp();
   if (!m_IsUnlocked && WantsRingAtStart()) CreateRing();
@@ -115,11 +118,7 @@ void GenerateCurrencyBase::OnNeedCurrencyValidated() {
   if (m_UpgradeData) m_UpgradeData->Unlock(GetObject());
   SetGenerating(true, false);
   if (DisplayNeedCompletion* ring = m_DisplayNeedCompletionZone.Get()) ring->NeedCompleted();
-  AskStarterPack("UnlockedExtractor");
-}
-
-void GenerateCurrencyBase::AskStarterPack(const char* _Trigger) const {
-  eng::Log::Message(std::string("[Shop] starter-pack milestone \"") + _Trigger + "\" reached at " + GetObject().Name());
+  ShopPrompt::SetPendingStarterPackPopUp("UnlockedExtractor");
 }
 
 void GenerateCurrencyBase::SetGenerating(bool _Generate, bool _Immediate) {
@@ -168,12 +167,18 @@ void GenerateCurrencyBase::OnUpgradeButton() {
   if (m_UpgradeData->CanUpgrade(GetObject())) {
     m_UpgradeData->SpendCurrencyNeeds(GetObject());
     Upgrade();
-  } else if (PlayerStack* stack = Stack(); stack && stack->SpendRVTicket()) {
+  } else if (RewardedUpgrade::UseTicket()) {
     OnRewardGranted();
   } else {
-    // Rewarded videos come with the advert manager; until the scene has one a video never plays,
-    // which leaves the machine as it is.
-    eng::Log::Warning(std::string("[AdManager] No rewarded video can be shown for ") + c_RVPlacement);
+    // A video that fails leaves the machine as it is; one that ends after the machine is gone
+    // does nothing.
+    eng::Ref<GenerateCurrencyBase> self(this);
+    RewardedUpgrade::ShowVideo(
+        c_RVPlacement,
+        [self] {
+          if (GenerateCurrencyBase* machine = self.Get()) machine->OnRewardGranted();
+        },
+        [] {});
   }
 }
 
@@ -196,12 +201,28 @@ void GenerateCurrencyBase::Upgrade() {
 // ---------------------------------------------------------------------------------------------
 // The upgrade widget
 
-void GenerateCurrencyBase::CreateUpgradeUI() {}
+void GenerateCurrencyBase::CreateUpgradeUI() {
+  if (!m_UpgradeUITemplate) return;
+  WorldUpgradeUI* widget = WorldUpgradeUI::Create(m_UpgradeUITemplate, GetObject(), m_UpgradeUILocalPos, m_UpgradeUIOffsets);
+  m_UpgradeUI.Reset(widget);
+  if (!widget) return;
+  widget->InitStatTexts(m_UpgradeText);
+  widget->SetEnabled(false);
+  widget->onUpgradeButton.Connect(*this, [this] { OnUpgradeButton(); });
+}
 
-void GenerateCurrencyBase::ShowUpgradeUI(bool _Shown) { m_IsUpgradeShown = _Shown; }
+void GenerateCurrencyBase::ShowUpgradeUI(bool _Shown) {
+  m_IsUpgradeShown = _Shown;
+  if (WorldUpgradeUI* widget = m_UpgradeUI.Get()) widget->SetEnabled(_Shown);
+}
 
-void GenerateCurrencyBase::RefreshUpgradeUI(int, const std::string&, int, bool, bool) {}
+void GenerateCurrencyBase::RefreshUpgradeUI(int _Level, const std::string& _Icon, int _Price, bool _Buyable,
+                                            bool _RVAvailable) {
+  if (WorldUpgradeUI* widget = m_UpgradeUI.Get()) widget->RefreshUpgrade(_Level, _Icon, _Price, _Buyable, _RVAvailable);
+}
 
-void GenerateCurrencyBase::LaunchUpgradeAnimation() {}
+void GenerateCurrencyBase::LaunchUpgradeAnimation() {
+  if (WorldUpgradeUI* widget = m_UpgradeUI.Get()) widget->LaunchUpgradeAnimation();
+}
 
 }  // namespace game

@@ -29,6 +29,7 @@ class Player;
 class PlayerStack;
 class Revivable;
 class SaveManager;
+class WorldUpgradeUI;
 
 // What the two kinds of extractor share: revived by the bubbles like any structure, unlocked by
 // paying their need (when the running mission allows it), then upgraded level by level through
@@ -104,6 +105,7 @@ class GenerateCurrencyBase : public eng::Component {
   bool IsMaxLevel() const;
   bool IsUpgradeShown() const { return m_IsUpgradeShown; }
   DisplayNeedCompletion* GetDisplayNeedCompletionZone() const { return m_DisplayNeedCompletionZone.Get(); }
+  WorldUpgradeUI* GetUpgradeUI() const { return m_UpgradeUI.Get(); }
 
  protected:
   void OnCreate() override;
@@ -115,8 +117,6 @@ class GenerateCurrencyBase : public eng::Component {
   virtual bool WantsRingAtStart() const;
   // The machine's own part of a level up (stock widget, sound), after the level has risen.
   virtual void OnUpgraded() {}
-  // The shop's pending starter-pack offer for this milestone; the shop shows it when it exists.
-  void AskStarterPack(const char* _Trigger) const;
 
   void CreateRing();
   void SetNeedEnabled(bool _Enabled);
@@ -140,7 +140,7 @@ class GenerateCurrencyBase : public eng::Component {
   void LaunchUpgradeAnimation();
 
   bool m_IsUpgradeShown = false;
-  eng::Ref<eng::Object> m_UpgradeUI;
+  eng::Ref<WorldUpgradeUI> m_UpgradeUI;
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/economy/machines/GenerateCurrencyByHourUI.h"
 #include "game/economy/machines/ProductionClock.h"
 #include "game/economy/upgrades/LevelUpgradeData.h"
+#include "game/framework/ShopPrompt.h"
 #include "game/player/Player.h"
 #include "game/save/SaveManager.h"
 
@@ -93,7 +94,7 @@ void GenerateCurrencyByHour::OnNeedCurrencyValidated() {
   if (m_UpgradeData) m_UpgradeData->Unlock(GetObject());
   StartFilling();
   SetGenerating(true, false);
-  AskStarterPack("UnlockedExtractor");
+  ShopPrompt::SetPendingStarterPackPopUp("UnlockedExtractor");
 }
 
 void GenerateCurrencyByHour::SetGenerating(bool _Generate, bool _Immediate) {

@@ -120,7 +120,8 @@ TEST_F(MachinesPlanetTest, TheConverterTurnsPaidWoodIntoPlanks) {
   CurrencyZone_Dropable* input = converter->m_Needs.front().m_CurrencyZone.Get();
   ASSERT_NE(input, nullptr);
   stack->GiveCurrency(*wood, 6);
-  player->Teleport(input->GetTransform().Position());
+  // Paid in as the astronaut pays when he stops on the pad (a teleport does not stop him anew).
+  stack->GiveCurrency(*input);
   Seconds(3);
   EXPECT_EQ(Wood(), 0);  // six places, six units paid in
   player->Teleport(converter->GetTransform().Position() + glm::vec3(0, 0, 4));
