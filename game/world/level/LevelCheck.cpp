@@ -12,6 +12,7 @@
 #include "game/framework/LevelData.h"
 #include "engine/data/DataError.h"
 #include "game/combat/CombatCheck.h"
+#include "game/economy/machines/MachineCheck.h"
 #include "game/world/bubbles/BubbleSpot.h"
 #include "game/world/spaceship/Revivable_NewSpaceship.h"
 #include "game/world/spaceship/Revivable_SpaceShip.h"
@@ -47,6 +48,7 @@ class Checker {
     CheckResources();
     CheckMissions(*level);
     if (!CombatCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
+    if (!MachineCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
     CheckSpaceship();
     return m_Sound;
   }
