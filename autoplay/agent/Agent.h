@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "autoplay/agent/MachineErrands.h"
 #include "autoplay/view/IScreenView.h"
 
 namespace autoplay {
@@ -57,7 +58,7 @@ class Agent {
   const glm::vec3& LastPosition() const { return m_Sight.player.position; }
 
  private:
-  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION, UPGRADE };
+  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION, UPGRADE, MACHINE };
   // The desk upgrades it buys as soon as it can pay for them.
   static constexpr const char* c_WantedUpgrade = "Stacking";
   struct Goal {
@@ -97,6 +98,9 @@ class Agent {
   std::optional<Goal> UpgradeGoal() const;
   // The wanted upgrade's next level can be paid now.
   bool CanBuyWantedUpgrade() const;
+  // The machines' errands (MachineErrands): empty an extractor, feed a converter.
+  std::optional<Goal> MachineGoal();
+  bool KeepMachineGoal();
   std::optional<Goal> WorkGoal();
   std::optional<Goal> ExploreGoal();
   std::optional<Goal> WaitGoal();
@@ -120,6 +124,7 @@ class Agent {
   Sight m_Sight;
   Goal m_Goal;
   std::string m_Doing = "waiting for the game";
+  MachineErrands::Errand m_Errand;  // the machine errand under way (Plan::MACHINE)
   std::vector<glm::vec3> m_Way;
   double m_WayTime = -1;
   std::map<std::string, Remembered> m_Needs;

@@ -10,7 +10,7 @@ namespace autoplay {
 
 // The screen of the running game, read from its objects: the astronaut and his bars, the
 // resources, loose units and price labels the camera shows, the air of the bubbles, the buttons
-// that can be pressed, the joystick, the mission panel with its target and the goal filter. It
+// that can be pressed, the machines and their stock, the joystick, the mission panel with its target and the goal filter. It
 // only reads; nothing here changes the game.
 class GameScreenView final : public IScreenView {
  public:
@@ -42,6 +42,7 @@ class GameScreenView final : public IScreenView {
   void LookAtMission(Sight& _Sight) const;
   void LookAtFilter(Sight& _Sight) const;
   void LookAtDesk(Sight& _Sight) const;
+  void LookAtMachines(Sight& _Sight) const;
 
   eng::World& m_World;
 };

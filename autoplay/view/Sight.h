@@ -136,6 +136,24 @@ struct FilterSight {
   ButtonSight hole;
 };
 
+// A production machine with its stock widget: standing within its reach takes its units.
+struct MachineSight {
+  std::string id;
+  std::string kind;
+  glm::vec3 position{0};
+  float reach = 1;
+  int stock = 0, capacity = 0;
+};
+// An input pad of a converter that is working: units of its kind paid in there are turned into
+// something else. Its free places.
+struct FeedSight {
+  std::string id;
+  std::string kind;
+  glm::vec3 position{0};
+  float reach = 1;
+  int room = 0;
+};
+
 // One frame of the screen.
 struct Sight {
   double time = 0;      // game time, seconds
@@ -153,6 +171,8 @@ struct Sight {
   MissionSight mission;
   FilterSight filter;
   DeskSight desk;
+  std::vector<MachineSight> machines;
+  std::vector<FeedSight> feeds;
 };
 
 // The progress the run report measures: read off the game's own counters, never acted on.
