@@ -31,6 +31,7 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
     for (const auto& [spot, level] : _Progress.bubbleLevels) m_Levels[spot] = level;
     for (const std::string& mission : _Progress.missionsEnded) m_Reached.insert({m_Planet, "mission " + mission});
     m_ShipSteps = _Progress.shipSteps;
+    for (const std::string& machine : _Progress.machinesUnlocked) m_Reached.insert({m_Planet, "machine " + machine});
     return progressed;
   }
   if (_Progress.paidUnits > m_Paid) {
@@ -67,6 +68,13 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
     progressed = true;
   }
   m_ShipSteps = std::max(m_ShipSteps, _Progress.shipSteps);
+  for (const std::string& machine : _Progress.machinesUnlocked) {
+    if (!m_Reached.insert({m_Planet, "machine " + machine}).second) continue;
+    nlohmann::ordered_json details;
+    details["structure"] = machine;
+    m_Report.Milestone(_Time, m_Planet, "machine unlocked", std::move(details));
+    progressed = true;
+  }
   if (_Progress.takingOff && m_Reached.insert({m_Planet, "take-off"}).second) {
     m_Report.Milestone(_Time, m_Planet, "take-off");
     progressed = true;

@@ -400,6 +400,12 @@ ProgressSight GameScreenView::Progress() const {
     p.shipSteps += ship->GetStep() + (ship->IsRepaired() ? 1 : 0);
   for (const game::Revivable_SpaceShip* ship : m_World.FindAll<game::Revivable_SpaceShip>(true))
     p.shipSteps += ship->IsRepaired() ? 1 : 0;
+  for (const game::GenerateCurrency* machine : m_World.FindAll<game::GenerateCurrency>(true))
+    if (machine->IsUnlocked()) p.machinesUnlocked.push_back(machine->GetObject().Name());
+  for (const game::GenerateCurrencyByHour* machine : m_World.FindAll<game::GenerateCurrencyByHour>(true))
+    if (machine->IsUnlocked()) p.machinesUnlocked.push_back(machine->GetObject().Name());
+  for (const game::Converter* converter : m_World.FindAll<game::Converter>(true))
+    if (converter->IsRepaired()) p.machinesUnlocked.push_back(converter->GetObject().Name());
   const game::FSMManager* phase = game::FSMManager::Instance();
   p.takingOff = phase && phase->CurrentPhase == game::GamePhase::LAUNCH;
   for (const game::BubbleSpot* spot : m_World.FindAll<game::BubbleSpot>(true))

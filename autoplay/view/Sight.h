@@ -187,6 +187,7 @@ struct ProgressSight {
   std::vector<std::pair<std::string, int>> held;                // kind, amount carried
   std::vector<std::string> missionsEnded;                       // the planet's missions reached, in list order
   int shipSteps = 0;       // repaired steps of the planet's spaceship
+  std::vector<std::string> machinesUnlocked;  // production machines paid for (and repaired converters)
   bool takingOff = false;  // the spaceship is leaving the planet
 };
 
