@@ -53,6 +53,11 @@ void GenerateCurrencyBase::OnCreate() {
 
 void GenerateCurrencyBase::OnBegin() {
   m_IsUnlocked = m_UpgradeData && m_UpgradeData->IsUnlocked(GetObject());
+  // A level past the record's steps (a save from longer level data) plays as the last one.
+  if (SaveManager* save = Save(); save && m_UpgradeData)
+    if (const int saved = save->GetObjectState(m_UpgradeData->m_SaveKey, GetObject(), false); saved != GetLevel())
+      eng::Log::Warning(GetObject().Path() + ": the saved level " + std::to_string(saved) + " is past the steps of " +
+                        m_UpgradeData->Id() + "; it works at level " + std::to_string(GetLevel()));
   m_IsRVAvailable = RewardedUpgrade::IsVideoAvailable();
   RefreshUpgrade(m_IsRVAvailable);
   StartUp();
