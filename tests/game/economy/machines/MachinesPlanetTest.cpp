@@ -4,6 +4,8 @@
 // picture of the working extractor with its stock widget (build/screenshots/planet1_extractor.png).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -143,7 +145,25 @@ TEST_F(MachinesPlanetTest, PictureOfTheWorkingExtractor) {
   if (shot.NoContext()) GTEST_SKIP() << "no GL context on this machine";
   ASSERT_EQ(shot.status, 0);
   ASSERT_TRUE(shot.image);
+  // With OUTPOST_DOCS_SHOTS set to a folder, a half-size copy for the README (scripts/screenshots).
+  if (std::getenv("OUTPOST_DOCS_SHOTS"))
+    shot.image->HalfSize().WritePng((std::filesystem::path(std::getenv("OUTPOST_DOCS_SHOTS")) / "planet1_extractor.png").string());
   EXPECT_EQ(machine->GetCurrencyUI()->GetShownText(), "2/5");
+  // The stock widget's dark blue plate is drawn: the same view without it has far less of that blue.
+  auto plate = [](const eng::Image& _Image) {
+    int n = 0;
+    for (int y = 0; y < _Image.height; y += 2)
+      for (int x = 0; x < _Image.width; x += 2) {
+        const glm::vec4 p = _Image.Pixel(x, y) * 255.0f;
+        n += p.z > 90 && p.z < 140 && p.x > 35 && p.x < 70 && p.y > 50 && p.y < 90;
+      }
+    return n;
+  };
+  const int with = plate(*shot.image);
+  machine->GetCurrencyUI()->SetEnabled(false);
+  const testing_support::OffscreenShot without = testing_support::ShootOffscreen(world, "planet1_extractor_bare", 1);
+  ASSERT_TRUE(without.image);
+  EXPECT_GT(with - plate(*without.image), 300) << "the stock widget shows";
 }
 
 }  // namespace
