@@ -172,6 +172,23 @@ TEST_F(GenerateCurrencyTest, ABadSavedStockOrLevelIsBroughtIntoRange) {
   }
 }
 
+TEST_F(GenerateCurrencyTest, AStepWithoutItsPeriodFillsOneUnitAFrameAndNeverDivides) {
+  extractorData->m_Steps[0].m_Values = {{LevelUpgrade::MACHINE_SPOTS, 4}};  // no MACHINE_FREQUENCY
+  GenerateCurrency& machine = Working(MakeExtractor());
+  EXPECT_FLOAT_EQ(machine.GetFrequency(), 0);
+  EXPECT_EQ(machine.GetCount(), 4);  // a zero period fills at start, whatever the absence
+  Take(machine);
+  Take(machine);
+  Take(machine);
+  Frame();
+  EXPECT_EQ(machine.GetCount(), 2);  // one unit a frame
+  Frame();
+  EXPECT_EQ(machine.GetCount(), 3);
+  Frames(5);
+  EXPECT_EQ(machine.GetCount(), 4);
+  EXPECT_TRUE(machine.IsFull());
+}
+
 TEST_F(GenerateCurrencyTest, ARestartKeepsTheStockAndTheLevel) {
   GenerateCurrency& machine = Working(MakeExtractor());
   machine.OnUpgradeButton();

@@ -16,6 +16,7 @@
 #include "game/economy/machines/GenerateCurrencyByHour.h"
 #include "game/economy/machines/GenerateCurrencyUI.h"
 #include "game/economy/needs/NeedCurrency.h"
+#include "game/economy/upgrades/WorldUpgradeUI.h"
 #include "game/economy/zones/CurrencyZone_Dropable.h"
 #include "game/economy/zones/CurrencyZone_Pickable.h"
 #include "game/save/SaveManager.h"
@@ -80,8 +81,10 @@ TEST_F(MachinesPlanetTest, TheWoodExtractorIsPaidFillsIsEmptiedLevelsUpAndIsKept
   Seconds(2);
   EXPECT_EQ(machine->GetCount(), 0);
   EXPECT_EQ(Wood(), 5);  // the units flew to the astronaut
+  ASSERT_NE(machine->GetUpgradeUI(), nullptr);
+  EXPECT_TRUE(machine->GetUpgradeUI()->IsEnabled());
   stack->GiveCurrency(*money, 50);
-  machine->OnUpgradeButton();
+  machine->GetUpgradeUI()->OnButtonClicked();  // the widget's button
   EXPECT_EQ(machine->GetLevel(), 1);
   EXPECT_EQ(machine->GetMaxCapacity(), 8);
   Seconds(1);
