@@ -201,6 +201,11 @@ void Agent::Decide() {
     return;
   }
   if (auto hub = HubGoal()) return;
+  if (auto machine = MachineGoal()) {
+    SetGoal(*machine, m_Errand.kind == MachineErrands::Kind::COLLECT ? "taking the " + m_Errand.currency + " " + m_Errand.id + " made"
+                                                                    : "feeding " + m_Errand.currency + " into " + m_Errand.id);
+    return;
+  }
   if (auto mission = MissionGoal()) return;
   if (auto work = WorkGoal()) return;
   if (SeekGoal()) return;
@@ -240,6 +245,8 @@ bool Agent::KeepGoal() {
     }
     case Plan::AIR:
       return !me.inBubble || OutsideAir(me.position) > -1.f;
+    case Plan::MACHINE:
+      return KeepMachineGoal();
     case Plan::EXPLORE:
       return distance > m_Goal.arrive && now - m_Goal.since < 12;
     case Plan::MISSION:
@@ -578,6 +585,34 @@ const NeedSight* Agent::ChooseNeed() {
 
 int Agent::UnitsLying(const std::string& _Kind) const {
   return static_cast<int>(std::count_if(m_Sight.units.begin(), m_Sight.units.end(), [&](const UnitSight& u) { return u.kind == _Kind; }));
+}
+
+std::optional<Agent::Goal> Agent::MachineGoal() {
+  const std::optional<MachineErrands::Errand> errand = MachineErrands::Choose(m_Sight);
+  if (!errand || Blocked(errand->id) || !SafeFromFog(errand->point) || !Reachable(errand->point, errand->arrive)) return std::nullopt;
+  m_Errand = *errand;
+  Goal g;
+  g.plan = Plan::MACHINE;
+  g.id = errand->id;
+  g.kind = errand->currency;
+  g.point = errand->point;
+  g.arrive = errand->arrive;
+  return g;
+}
+
+bool Agent::KeepMachineGoal() {
+  const double now = m_Sight.time;
+  if (!MachineErrands::StillWorth(m_Sight, m_Errand)) return false;
+  if (Flat(m_Sight.player.position, m_Goal.point) > m_Goal.arrive) return now - m_Goal.since < 30;  // still walking there
+  // Standing there: the units come by themselves; a visit that changes nothing is ended.
+  const int carried = m_Sight.player.Carried(m_Goal.kind);
+  if (carried != m_Goal.lastCarried) {
+    m_Goal.lastCarried = carried;
+    m_Goal.lastChange = now;
+  }
+  if (now - m_Goal.lastChange < 3) return true;
+  SetAside(m_Goal.id, 30);
+  return false;
 }
 
 std::optional<Agent::Goal> Agent::WorkGoal() {

@@ -13,6 +13,7 @@
 
 #include "autoplay/agent/CombatPlanner.h"
 #include "autoplay/agent/UpgradePlanner.h"
+#include "autoplay/agent/MachineErrands.h"
 #include "autoplay/view/IScreenView.h"
 
 namespace autoplay {
@@ -64,7 +65,7 @@ class Agent {
   const glm::vec3& LastPosition() const { return m_Sight.player.position; }
 
  private:
-  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION, UPGRADE, FIGHT, SEEK, HUB, BONUS };
+  enum class Plan { NONE, PAY, PICK, HARVEST, AIR, EXPLORE, TAP, WAIT, MISSION, UPGRADE, FIGHT, SEEK, HUB, BONUS, MACHINE };
   // How often the desk's rows are weighed again.
   static constexpr double c_UpgradeRethink = 0.5;
   // Bonuses (AgentBonus.cpp): how far it turns aside for a pickup, how close it stands to press its
@@ -132,6 +133,9 @@ class Agent {
   bool IsWanted(const std::string& _Kind) const;
   // What the price labels in mind ask for of a kind beyond what it carries.
   int StillOwed(const std::string& _Kind) const;
+  // The machines' errands (MachineErrands): empty an extractor, feed a converter.
+  std::optional<Goal> MachineGoal();
+  bool KeepMachineGoal();
   std::optional<Goal> WorkGoal();
   std::optional<Goal> ExploreGoal();
   std::optional<Goal> WaitGoal();
@@ -158,6 +162,7 @@ class Agent {
   Sight m_Sight;
   Goal m_Goal;
   std::string m_Doing = "waiting for the game";
+  MachineErrands::Errand m_Errand;  // the machine errand under way (Plan::MACHINE)
   std::vector<glm::vec3> m_Way;
   double m_WayTime = -1;
   std::map<std::string, Remembered> m_Needs;

@@ -51,6 +51,7 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
     for (const std::string& mission : _Progress.missionsEnded) m_Reached.insert({m_Planet, "mission " + mission});
     m_ShipSteps = _Progress.shipSteps;
     m_Fallen.clear();
+    for (const std::string& machine : _Progress.machinesUnlocked) m_Reached.insert({m_Planet, "machine " + machine});
     return progressed;
   }
   if (_Progress.paidUnits > m_Paid) {
@@ -77,6 +78,13 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
     nlohmann::ordered_json details;
     details["mission"] = mission;
     m_Report.Milestone(_Time, m_Planet, "mission ended", std::move(details));
+    progressed = true;
+  }
+  for (const std::string& machine : _Progress.machinesUnlocked) {
+    if (!m_Reached.insert({m_Planet, "machine " + machine}).second) continue;
+    nlohmann::ordered_json details;
+    details["structure"] = machine;
+    m_Report.Milestone(_Time, m_Planet, "machine unlocked", std::move(details));
     progressed = true;
   }
   if (WatchLeaving(_Time, _Progress)) progressed = true;

@@ -22,7 +22,13 @@
 #include "game/economy/grinding/GrindCurrency.h"
 #include "game/economy/desk/Desk.h"
 #include "game/economy/desk/DeskManager.h"
+#include "game/economy/machines/Converter.h"
+#include "game/economy/machines/GenerateCurrency.h"
+#include "game/economy/machines/GenerateCurrencyByHour.h"
+#include "game/economy/machines/GenerateCurrencyByHourUI.h"
+#include "game/economy/machines/GenerateCurrencyUI.h"
 #include "game/economy/needs/NeedCurrency.h"
+#include "game/economy/zones/CurrencyZone_Dropable.h"
 #include "game/economy/upgrades/UpgradeData.h"
 #include "engine/ui/Label.h"
 #include "game/combat/AttackManager.h"
@@ -64,6 +70,16 @@ std::optional<Reach> ReachOf(const eng::TriggerVolume* _Volume) {
   glm::vec3 c = (shape.a + shape.b) * 0.5f;
   c.y = 0;
   return Reach{c, shape.radius};
+}
+
+// A pad's box volume on the ground: its centre, and the radius of the circle inside it.
+std::optional<Reach> PadOf(const eng::TriggerVolume* _Volume) {
+  if (!_Volume || !_Volume->IsActiveAndEnabled()) return std::nullopt;
+  const eng::WorldShape shape = _Volume->ComputeWorldShape();
+  if (shape.kind != eng::WorldShape::Kind::Box) return ReachOf(_Volume);
+  glm::vec3 c = shape.center;
+  c.y = 0;
+  return Reach{c, std::min(shape.half.x, shape.half.z)};
 }
 
 std::string KindOf(const game::CurrencyData* _Data) { return _Data ? _Data->m_SaveKey : std::string(); }
@@ -139,6 +155,7 @@ Sight GameScreenView::Look() const {
   LookAtEnemies(sight);
   HubScreenView::Look(m_World, *this, sight);
   LookAtBonuses(sight);
+  LookAtMachines(sight);
   return sight;
 }
 
@@ -269,6 +286,41 @@ void GameScreenView::LookAtPointedButtons(Sight& _Sight) const {
   const eng::Object* arrow = bar->m_TutoArrowZoom.Get();
   if (!arrow || !arrow->ActiveInHierarchy()) return;
   if (auto zoom = PressableButton(bar->m_ZoomButton.Get())) _Sight.buttons.push_back(*zoom);
+}
+
+// The extractors with their stock, a full hourly mine's claim button and the converters' input pads.
+void GameScreenView::LookAtMachines(Sight& _Sight) const {
+  for (const game::GenerateCurrency* machine : m_World.FindAll<game::GenerateCurrency>(false)) {
+    const game::GenerateCurrencyUI* widget = machine->GetCurrencyUI();
+    if (!machine->IsGenerating() || !widget || !widget->IsShown()) continue;
+    const auto reach = ReachOf(machine->GetObject().GetComponent<eng::TriggerVolume>());
+    if (!reach || !OnScreen(reach->center)) continue;
+    _Sight.machines.push_back({machine->GetObject().Path(), KindOf(machine->m_CurrencyData), reach->center,
+                               reach->radius + _Sight.player.reach, machine->GetCount(), machine->GetMaxCapacity()});
+  }
+  for (const game::GenerateCurrencyByHour* mine : m_World.FindAll<game::GenerateCurrencyByHour>(false)) {
+    const game::GenerateCurrencyByHourUI* widget = mine->GetUI();
+    if (!widget || !widget->IsShown() || !widget->IsButtonEnabled()) continue;
+    const eng::ui::Button* button = widget->m_ClaimButton.Get();
+    const eng::ui::UiRect* rect = button && button->IsActiveAndEnabled() ? button->GetObject().GetComponent<eng::ui::UiRect>() : nullptr;
+    if (!rect) continue;
+    const auto corners = rect->WorldCorners();
+    const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;  // a world-space canvas over the mine
+    if (OnScreen(middle)) _Sight.buttons.push_back({button->GetObject().Path(), ToScreen(middle)});
+  }
+  for (const game::Converter* converter : m_World.FindAll<game::Converter>(false)) {
+    if (!converter->IsRepaired()) continue;
+    for (const game::Converter::Need& need : converter->m_Needs) {
+      const game::CurrencyZone_Dropable* zone = need.m_CurrencyZone.Get();
+      if (!zone || !zone->IsEnabled() || !zone->m_CurrencyType || zone->GetCapacity() <= 0) continue;
+      std::optional<Reach> area;
+      for (const eng::TriggerVolume* v : zone->GetObject().GetComponentsInChildren<eng::TriggerVolume>(false))
+        if ((area = PadOf(v))) break;
+      if (!area || !OnScreen(area->center)) continue;
+      _Sight.feeds.push_back({zone->GetObject().Path(), KindOf(zone->m_CurrencyType), area->center,
+                              area->radius + _Sight.player.reach, zone->GetCapacity()});
+    }
+  }
 }
 
 // The desk where it stands (its pad), and what its rows ask.
@@ -417,6 +469,12 @@ ProgressSight GameScreenView::Progress() const {
     p.shipSteps += ship->GetStep() + (ship->IsRepaired() ? 1 : 0);
   for (const game::Revivable_SpaceShip* ship : m_World.FindAll<game::Revivable_SpaceShip>(true))
     p.shipSteps += ship->IsRepaired() ? 1 : 0;
+  for (const game::GenerateCurrency* machine : m_World.FindAll<game::GenerateCurrency>(true))
+    if (machine->IsUnlocked()) p.machinesUnlocked.push_back(machine->GetObject().Name());
+  for (const game::GenerateCurrencyByHour* machine : m_World.FindAll<game::GenerateCurrencyByHour>(true))
+    if (machine->IsUnlocked()) p.machinesUnlocked.push_back(machine->GetObject().Name());
+  for (const game::Converter* converter : m_World.FindAll<game::Converter>(true))
+    if (converter->IsRepaired()) p.machinesUnlocked.push_back(converter->GetObject().Name());
   const game::FSMManager* phase = game::FSMManager::Instance();
   p.takingOff = phase && phase->CurrentPhase == game::GamePhase::LAUNCH;
   if (const game::AttackManager* attacks = game::AttackManager::Instance())

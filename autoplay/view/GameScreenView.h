@@ -10,8 +10,8 @@ namespace autoplay {
 
 // The screen of the running game, read from its objects: the astronaut and his bars, the
 // resources, loose units and price labels the camera shows, the air of the bubbles, the buttons
-// that can be pressed, the joystick, the mission panel with its target, the goal filter, the desk
-// and the guards. It
+// that can be pressed, the joystick, the mission panel with its target, the goal filter, the desk,
+// the guards and the machines with their stock. It
 // only reads; nothing here changes the game.
 class GameScreenView final : public IScreenView {
  public:
@@ -45,6 +45,7 @@ class GameScreenView final : public IScreenView {
   void LookAtDesk(Sight& _Sight) const;
   void LookAtEnemies(Sight& _Sight) const;
   void LookAtBonuses(Sight& _Sight) const;
+  void LookAtMachines(Sight& _Sight) const;
 
   eng::World& m_World;
 };

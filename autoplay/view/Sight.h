@@ -195,6 +195,24 @@ struct BonusSight {
   bool takesBagRoom = false;
 };
 
+// A production machine with its stock widget: standing within its reach takes its units.
+struct MachineSight {
+  std::string id;
+  std::string kind;
+  glm::vec3 position{0};
+  float reach = 1;
+  int stock = 0, capacity = 0;
+};
+// An input pad of a converter that is working: units of its kind paid in there are turned into
+// something else. Its free places.
+struct FeedSight {
+  std::string id;
+  std::string kind;
+  glm::vec3 position{0};
+  float reach = 1;
+  int room = 0;
+};
+
 // One frame of the screen.
 struct Sight {
   double time = 0;      // game time, seconds
@@ -215,6 +233,8 @@ struct Sight {
   std::vector<EnemySight> enemies;
   HubSight hub;
   std::vector<BonusSight> bonuses;
+  std::vector<MachineSight> machines;
+  std::vector<FeedSight> feeds;
 };
 
 // The progress the run report measures: read off the game's own counters, never acted on.
@@ -229,6 +249,7 @@ struct ProgressSight {
   std::vector<std::pair<std::string, int>> held;                // kind, amount carried
   std::vector<std::string> missionsEnded;                       // the planet's missions reached, in list order
   int shipSteps = 0;       // repaired steps of the planet's spaceship
+  std::vector<std::string> machinesUnlocked;  // production machines paid for (and repaired converters)
   bool takingOff = false;  // the spaceship is leaving the planet
   std::vector<std::string> fallenGuards;                   // guards dying now (ids as in EnemySight)
   std::vector<std::pair<std::string, int>> upgradeLevels;  // desk upgrade, bought level

@@ -1,4 +1,5 @@
 #include "game/bonus/BonusManager.h"
+#include "game/bonus/RVBonusData_ProductionTimed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -393,6 +394,16 @@ bool BonusManager::SpawnCurrencyPack() {
   pack->Play(placement, *kind, amount, camera->GetObject());
   if (TrackerManager* tracker = TrackerManager::Instance()) tracker->SuggestRV(placement);
   return true;
+}
+
+void BonusManager::ListenProductionTimed(const eng::Tracked& _Owner,
+                                         std::function<void(const std::string&, float, bool)> _Handler) {
+  BonusManager* bonuses = Instance();
+  if (!bonuses || !_Handler) return;
+  bonuses->onBonusActivated.Connect(_Owner, [handler = std::move(_Handler)](Bonus*, const BonusData& _Data, const glm::vec3&, bool _Enabled) {
+    if (const auto* production = dynamic_cast<const RVBonusData_ProductionTimed*>(&_Data))
+      handler(_Data.m_BonusKey, production->m_ProductionSpeedFactor, _Enabled);
+  });
 }
 
 }  // namespace game

@@ -46,6 +46,12 @@ class BonusManager : public SingletonMB<BonusManager> {
 
   // (pickup or nullptr, bonus, where the player stands (zero when ended), taken or ended)
   eng::Signal<Bonus*, const BonusData&, const glm::vec3&, bool> onBonusActivated;
+
+  // For the producers (machines, workers): calls `_Handler(key, speed factor, enabled)` each time
+  // a timed production bonus is taken or ends, for as long as `_Owner` lives. Nothing happens when
+  // the scene has no bonus manager.
+  static void ListenProductionTimed(const eng::Tracked& _Owner,
+                                    std::function<void(const std::string&, float, bool)> _Handler);
   // A permanent bonus was applied, by its key.
   eng::Signal<const std::string&> onPermaBonusActivated;
 

@@ -88,6 +88,7 @@ void SaveManager::EnsureLoaded() {
   LoadFile(m_PlayerFileSettings, c_PlayerFile);
   LoadFile(m_LevelFileSettings, c_LevelFile);
   CheckLevelFileOwner();
+  m_LastDateTimeAtLoad = GetLastDateTime();
 }
 
 void SaveManager::LoadFile(std::optional<SaveSettings>& settings, const char* path) {
@@ -518,13 +519,19 @@ void SaveManager::ReachGoal(std::string_view _GoalName) { SaveToLevelCache(Cat(c
 SaveManager::DateTime SaveManager::LoadDateTimeText(std::string_view key, DateTime fallback) {
   std::string text = FromPlayer<std::string>(key, "");
   if (text.empty()) return fallback;
-  return DateTimeText::Parse(text).value_or(fallback);
+  std::optional<DateTime> parsed = DateTimeText::Parse(text);
+  if (!parsed) eng::Log::Warning("[SaveManager] \"" + std::string(key) + "\" holds no readable date and time (\"" + text + "\"); the default is used");
+  return parsed.value_or(fallback);
 }
 
 void SaveManager::SaveDateTimeText(std::string_view key, DateTime value) { SaveToPlayerCache(key, DateTimeText::Format(value)); }
 
 SaveManager::DateTime SaveManager::GetLastDateTime() { return LoadDateTimeText(c_LastDateTimeKey, Now()); }
 void SaveManager::SetLastDateTime(DateTime _DateTime) { SaveDateTimeText(c_LastDateTimeKey, _DateTime); }
+SaveManager::DateTime SaveManager::GetLastDateTimeAtLoad() {
+  EnsureLoaded();
+  return m_LastDateTimeAtLoad;
+}
 
 void SaveManager::BoughtAPack(std::string_view _Name) {
   SaveToPlayerCache(Cat("IAP_", _Name, "_Bought"), true);

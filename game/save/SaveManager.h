@@ -160,6 +160,9 @@ class SaveManager : public SingletonMB<SaveManager> {
 
   DateTime GetLastDateTime();
   void SetLastDateTime(DateTime _DateTime);
+  // "LastDateTime" as the file held it when it was loaded: the start of this run's absence, which
+  // the periodic writes of this run no longer change.
+  DateTime GetLastDateTimeAtLoad();
   // Purchases are written to storage at the end of the frame.
   void BoughtAPack(std::string_view _Name);
   bool PackHasBeenBought(std::string_view _Name);
@@ -261,6 +264,7 @@ class SaveManager : public SingletonMB<SaveManager> {
   double m_LastStoreTime = 0;
   bool m_Loaded = false;
   bool m_StoreRequested = false;
+  DateTime m_LastDateTimeAtLoad;
   std::unordered_set<std::string> m_ReportedKeys;
 };
 

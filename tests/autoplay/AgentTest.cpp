@@ -272,6 +272,33 @@ INSTANTIATE_TEST_SUITE_P(
                s.sight.player.firePower = 3;
              },
              Expect::DRAG_RIGHT},
+        Case{"EmptiesAnExtractorOnceItIsHalfFull",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Right", {5, 0, 0})};
+               s.sight.machines = {{"Planet/Extractor_Wood", "Wood", {-6, 0, 0}, 2.8f, 3, 5}};
+             },
+             Expect::DRAG_LEFT},
+        Case{"LeavesAnExtractorThatHasLittleYet",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+               s.sight.resources = {Tree("Tree_Right", {5, 0, 0})};
+               s.sight.machines = {{"Planet/Extractor_Wood", "Wood", {-6, 0, 0}, 2.8f, 2, 5}};
+             },
+             Expect::DRAG_RIGHT},
+        Case{"StandsByTheExtractorWhileItsUnitsCome",
+             [](FakeScreen& s) {
+               s.sight.machines = {{"Planet/Extractor_Wood", "Wood", {0.5f, 0, 0}, 2.8f, 5, 5}};
+             },
+             Expect::STAND},
+        Case{"FeedsTheConverterWithANearlyFullBag",
+             [](FakeScreen& s) {
+               s.sight.player.carried = {{"Wood", 17}};
+               s.sight.player.bagLoad = 17;
+               s.sight.resources = {Tree("Tree_Right", {5, 0, 0})};
+               s.sight.feeds = {{"Planet/Converter_Plank/Input", "Wood", {0, 0, -6}, 1.6f, 6}};
+             },
+             Expect::DRAG_DOWN},
         Case{"IgnoresALabelAcrossTheWater",
              [](FakeScreen& s) {
                s.sight.needs = {Label("Island", {0, 0, 20}, {{"Wood", 10}})};

@@ -5,13 +5,12 @@
 # barricade are not built yet, so the bubbles beyond stay out of reach), and every mission of the
 # planet's list ended on the way: it follows their targets, presses the zoom button the goal filter
 # leaves open, and catches the fish once the east bubble brings the fishing spot to life; the money
-# the missions pay goes on the desk's upgrades, the bag first. The centre
-# bubble's second level rescues the HUB worker of the centre island: the agent repairs his house,
-# gives him wood on its panel, and the HUB fills with what he harvests (the agent empties it while a
-# price asks for wood, which keeps it busy a while longer). It then
-# notices there is nothing left in reach, says so, and the run ends as stuck (status 3) with the
-# place in the report. Each milestone is listed once, in increasing time, and the level save shows
-# the bubbles grown and the missions reached.
+# the missions pay goes on the desk's upgrades, the bag first. The centre bubble's second level
+# rescues the HUB worker of the centre island: the agent repairs his house, gives him wood on its
+# panel, and the HUB fills with what he harvests. On the way it pays for the wood extractor, and from
+# then on emptying it (and the HUB, while a price asks for wood) keeps the agent busy to the bound
+# (status 0, no stuck period). Each milestone is listed once, in increasing time, and the level save
+# shows the bubbles grown, the missions reached and the extractor unlocked.
 # Usage: autoplay_planet1.sh OUTPOST_EXE DATA_DIR
 set -u
 outpost=$1
@@ -23,7 +22,7 @@ bound=700
 "$outpost" --headless --autoplay --seconds $bound --seed 1 --data-dir "$work/user" --report "$work/report.jsonl" \
   >"$work/out.txt" 2>&1
 status=$?
-[[ $status == 3 ]] || fail "expected the stuck status 3 once the centre island is done, got $status: $(tail -20 "$work/out.txt")"
+[[ $status == 0 ]] || fail "expected the run to reach its bound, got $status: $(tail -20 "$work/out.txt")"
 grep -qF "[Autoplay] summary:" "$work/out.txt" || fail "no summary at the end of the log"
 grep -qF "UI: click on 'Planet_Aurora/HUBWorkerHouse_1/AffectationUI/" "$work/out.txt" || fail "the HUB worker was never given work"
 
@@ -42,7 +41,8 @@ if len(keys) != len(set(keys)): fail(f"a milestone is listed twice: {keys}")
 missions = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M07_ZoomOut", "M08_PickNugget", "M17_CatchFish",
             "M17b_OpenEastClose", "M23_AsteroidWood"]
 expected = {("first payment", None, None), ("bubble level", "CenterBubble", 2), ("bubble level", "CenterBubble", 3),
-            ("bubble level", "EastCloseBubble", 1), ("bubble level", "EastCloseBubble", 2)}
+            ("bubble level", "EastCloseBubble", 1), ("bubble level", "EastCloseBubble", 2),
+            ("machine unlocked", "Extractor_Wood", None)}
 ended = [k for k in keys if isinstance(k, str)]
 if ended != missions: fail(f"missions ended {ended}, expected {missions} in that order")
 keys = [k for k in keys if not isinstance(k, str)]
@@ -53,10 +53,8 @@ keys = [k for k in keys if k[0] != "upgrade bought"]
 if set(keys) != expected: fail(f"milestones {sorted(keys, key=str)}, expected {sorted(expected, key=str)}")
 if any(e["t"] > bound for e in milestones): fail("a milestone lies past the bound")
 end = events[-1]
-if end["reason"] != "stuck" or len(end["where"]) != 2: fail(f"the end does not say it is stuck and where: {end}")
-stuck = [e for e in events if e["event"] == "stuck"]
-if not stuck or not all("out of reach" in e["why"] for e in stuck): fail(f"the stuck periods do not say why: {stuck}")
-if end["t"] - milestones[-1]["t"] < 3 * 60 - 1: fail("gave up before three minutes without progress")
+if end["reason"] != "time" or len(end["where"]) != 2 or end["stuck"] != 0:
+    fail(f"the end is not the bound reached without a stuck period: {end}")
 held = [e for e in events if e["event"] == "held"]
 if len(held) < 10 or not any(sum(e["held"].values()) > 0 for e in held): fail("the carried currency is not reported over time")
 values = json.load(open(sys.argv[2]))["values"]
@@ -70,5 +68,6 @@ if values.get("HUBWorkerHouse_Affectation_HUBWorkerHouse_1") != {"int": 0}: fail
 if values.get("HubCurrencyHolded_Wood_CurrencyQuantity_HUB", {}).get("int", 0) <= 0: fail("the HUB holds no wood in the save")
 unsaved = [m for m in missions if values.get("Goal_" + m) != {"bool": True}]
 if unsaved: fail(f"the level save does not mark {unsaved} reached")
+if values.get("Extractor_Unlocked_Extractor_Wood") != {"int": 1}: fail("the level save does not hold the extractor unlocked")
 PY
 echo "autoplay_planet1: OK"

@@ -13,6 +13,7 @@
 #include "engine/data/DataError.h"
 #include "game/combat/CombatCheck.h"
 #include "game/economy/hub/HubCheck.h"
+#include "game/economy/machines/MachineCheck.h"
 #include "game/world/bubbles/BubbleSpot.h"
 #include "game/world/spaceship/Revivable_NewSpaceship.h"
 #include "game/world/spaceship/Revivable_SpaceShip.h"
@@ -51,6 +52,7 @@ class Checker {
     CheckMissions(*level);
     if (!CombatCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
     if (!HubCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
+    if (!MachineCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
     CheckSpaceship();
     CheckMiniMap();
     return m_Sound;

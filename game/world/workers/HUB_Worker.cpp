@@ -1,7 +1,6 @@
 #include "game/world/workers/HUB_Worker.h"
 
 #include "game/bonus/BonusManager.h"
-#include "game/bonus/RVBonusData_ProductionTimed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,16 +120,13 @@ void HUB_Worker::OnBegin() {
   m_HUB.Reset(HUB::Instance());
   m_FoodDepot.Reset(FoodDepot::Instance());
   // A production bonus speeds every worker while it runs.
-  if (BonusManager* bonuses = BonusManager::Instance())
-    m_BonusConnection = bonuses->onBonusActivated.Connect(*this, [this](Bonus*, const BonusData& _Data, const glm::vec3&, bool _Enabled) {
-      if (const auto* production = dynamic_cast<const RVBonusData_ProductionTimed*>(&_Data))
-        OnBonusActivated(_Data.m_BonusKey, production->m_ProductionSpeedFactor, _Enabled);
-    });
+  BonusManager::ListenProductionTimed(*this, [this](const std::string& _Key, float _Factor, bool _Enabled) {
+    OnBonusActivated(_Key, _Factor, _Enabled);
+  });
 }
 
 void HUB_Worker::OnTeardown() {
   m_SendDoneConnection.Disconnect();
-  m_BonusConnection.Disconnect();
   m_HouseRepairedConnection.Disconnect();
 }
 

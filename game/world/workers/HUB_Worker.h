@@ -208,7 +208,6 @@ class HUB_Worker : public Revivable, public IGrinder, public ILevelWorker {
   eng::RoutineHandle m_RescueRoutine;
   eng::ScopedConnection m_SendDoneConnection;
   eng::ScopedConnection m_HouseRepairedConnection;
-  eng::ScopedConnection m_BonusConnection;
 };
 
 }  // namespace game
