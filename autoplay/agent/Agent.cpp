@@ -394,9 +394,12 @@ void Agent::ChooseUpgrade() {
   for (const auto& [id, r] : m_Needs) {
     if (m_OutOfReach.count(r.need.owner) && !Reachable(r.need.position, r.need.reach * 0.6f)) continue;
     int owed = 0;
-    for (const auto& [kind, amount] : r.need.owed) owed += amount;
+    for (const auto& [kind, amount] : r.need.owed)
+      if (kind != m_Sight.desk.moneyKind) owed += amount;  // money takes no room in the bag
     s.bagTooSmall = s.bagTooSmall || (me.bagCapacity > 0 && owed > me.bagCapacity);
-    s.reserve += r.need.Owed(m_Sight.desk.moneyKind);
+    // Money is kept for a label it already covers; one still out of its means does not stop an
+    // upgrade that makes the earning quicker.
+    if (const int money = r.need.Owed(m_Sight.desk.moneyKind); money <= m_Sight.desk.money) s.reserve += money;
     s.fogTooFar = s.fogTooFar || (!FogAllows(r.need.position) && Reachable(r.need.position, r.need.reach * 0.6f));
   }
   // A guard it avoids is unsafe by itself: what counts is that it could walk there.
