@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MaterialData.h"
 #include "engine/render/ModelData.h"
+#include "engine/render/StackedSolids.h"
 
 namespace eng {
 
@@ -33,7 +34,13 @@ MeshPtr ModelLibrary::GetMesh(const ModelData& model) {
   MeshPtr& mesh = m_RecordMeshes[&model];
   if (!mesh) {
     MeshBuilder b;
-    for (const auto& p : model.Primitives()) b.Add(p);
+    if (model.m_Stacked) {
+      StackedSolids solids;
+      for (const auto& p : model.Primitives()) solids.Add(p);
+      solids.Build(b);
+    } else {
+      for (const auto& p : model.Primitives()) b.Add(p);
+    }
     mesh = b.Build(model.Id());
   }
   return mesh;

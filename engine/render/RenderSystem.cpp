@@ -587,8 +587,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   if (!camera.Target()) {
-    // Depth first: the ground is layers of discs and most of the screen is covered more than once,
-    // so the shaded pass then runs the fragment work once per pixel.
+    // Depth first: props stand on the ground and the sea runs under the islands, so much of the
+    // screen is covered more than once; the shaded pass then runs the fragment work once per pixel.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     DrawMeshes(opaque, camera, viewProj, true);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
