@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/DataLibrary.h"
 #include "engine/render/MaterialData.h"
 #include "engine/render/ModelData.h"
 #include "engine/render/StackedSolids.h"
@@ -44,6 +45,18 @@ MeshPtr ModelLibrary::GetMesh(const ModelData& model) {
     mesh = b.Build(model.Id());
   }
   return mesh;
+}
+
+bool ModelLibrary::PrepareNext(const DataLibrary& data) {
+  const std::vector<std::string> ids = data.RecordIds();
+  for (; m_Prepared < ids.size(); ++m_Prepared) {
+    const auto* model = data.Find<ModelData>(ids[m_Prepared]);
+    if (!model || m_RecordMeshes.count(model)) continue;
+    GetMesh(*model);
+    ++m_Prepared;
+    return true;
+  }
+  return false;
 }
 
 MaterialPtr ModelLibrary::GetMaterial(const MaterialData& data) {

@@ -133,10 +133,17 @@ std::vector<StackedSolids::Polygon> StackedSolids::VisibleTop(std::size_t index)
     zMax = std::max(zMax, v.y);
   }
   std::vector<float> levels;
-  for (const Polygon& p : polys)
-    for (glm::vec2 v : p) levels.push_back(v.y);
+  std::vector<glm::vec2> lo(polys.size(), glm::vec2(1e30f)), hi(polys.size(), glm::vec2(-1e30f));
+  for (std::size_t k = 0; k < polys.size(); ++k)
+    for (glm::vec2 v : polys[k]) {
+      levels.push_back(v.y);
+      lo[k] = glm::min(lo[k], v);
+      hi[k] = glm::max(hi[k], v);
+    }
+  auto apart = [&](std::size_t a, std::size_t b) { return glm::any(glm::lessThan(hi[a], lo[b])) || glm::any(glm::lessThan(hi[b], lo[a])); };
   for (std::size_t a = 0; a < polys.size(); ++a)
     for (std::size_t b = a + 1; b < polys.size(); ++b)
+      if (!apart(a, b))
       for (std::size_t i = 0; i < polys[a].size(); ++i)
         for (std::size_t k = 0; k < polys[b].size(); ++k) {
           const glm::vec2 p0 = polys[a][i], p1 = polys[a][(i + 1) % polys[a].size()];
@@ -185,6 +192,7 @@ std::vector<StackedSolids::Polygon> StackedSolids::VisibleTop(std::size_t index)
     Edge pl{}, pr{};
     if (span(0, zm, pl, pr)) spans.emplace_back(pl, pr);
     for (std::size_t h = 1; h < polys.size() && !spans.empty(); ++h) {
+      if (zm <= lo[h].y || zm >= hi[h].y) continue;
       Edge hl{}, hr{};
       if (!span(h, zm, hl, hr)) continue;
       const float hx0 = edgeX(hl, zm), hx1 = edgeX(hr, zm);
@@ -216,16 +224,15 @@ std::vector<StackedSolids::Polygon> StackedSolids::VisibleTop(std::size_t index)
   return pieces;
 }
 
-void StackedSolids::AddSides(MeshBuilder& builder, std::size_t index) const {
+void StackedSolids::AddSides(MeshBuilder& builder, std::size_t index, const std::vector<std::size_t>& near) const {
   const Solid& s = m_Solids[index];
   if (s.top - s.bottom <= kEpsilon) return;
   for (std::size_t e = 0; e < s.outline.size(); ++e) {
     const glm::vec2 a = s.outline[e], b = s.outline[(e + 1) % s.outline.size()];
     // Cut the side where other outlines cross it; each stretch is inside the same solids throughout.
     std::vector<float> cuts{0, 1};
-    for (std::size_t j = 0; j < m_Solids.size(); ++j) {
+    for (std::size_t j : near) {
       const Solid& o = m_Solids[j];
-      if (j == index || glm::length(o.centre - s.centre) >= o.radius + s.radius) continue;
       for (std::size_t k = 0; k < o.outline.size(); ++k) {
         const float t = Crossing(a, b, o.outline[k], o.outline[(k + 1) % o.outline.size()]);
         if (t > 0) cuts.push_back(t);
@@ -238,9 +245,10 @@ void StackedSolids::AddSides(MeshBuilder& builder, std::size_t index) const {
       const glm::vec2 mid = (p0 + p1) * 0.5f;
       // The heights of this stretch no other solid encloses.
       std::vector<std::pair<float, float>> open{{s.bottom, s.top}};
-      for (std::size_t j = 0; j < m_Solids.size() && !open.empty(); ++j) {
+      for (std::size_t j : near) {
         const Solid& o = m_Solids[j];
-        if (j == index || o.top - o.bottom <= kEpsilon || !StrictlyInside(o.outline, mid)) continue;
+        if (open.empty()) break;
+        if (o.top - o.bottom <= kEpsilon || !StrictlyInside(o.outline, mid)) continue;
         std::vector<std::pair<float, float>> left;
         for (auto [lo, hi] : open) {
           if (o.bottom > lo + kEpsilon) left.emplace_back(lo, std::min(hi, o.bottom));
@@ -274,7 +282,12 @@ void StackedSolids::Build(MeshBuilder& builder) const {
       builder.Triangle(a, c, d, {0, 1, 0}, s.color, s.slot);
     }
   }
-  for (std::size_t i = 0; i < m_Solids.size(); ++i) AddSides(builder, i);
+  for (std::size_t i = 0; i < m_Solids.size(); ++i) {
+    std::vector<std::size_t> near;
+    for (std::size_t j = 0; j < m_Solids.size(); ++j)
+      if (j != i && glm::length(m_Solids[j].centre - m_Solids[i].centre) < m_Solids[j].radius + m_Solids[i].radius) near.push_back(j);
+    AddSides(builder, i, near);
+  }
   for (const PrimitiveDesc& part : m_Whole) builder.Add(part);
 }
 

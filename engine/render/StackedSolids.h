@@ -36,7 +36,8 @@ class StackedSolids {
   static bool Upright(const PrimitiveDesc& part);
   bool Covers(const Solid& over, const Solid& under, std::size_t overIndex, std::size_t underIndex) const;
   std::vector<Polygon> VisibleTop(std::size_t index) const;
-  void AddSides(MeshBuilder& builder, std::size_t index) const;
+  // `near`: the solids whose outlines may touch this one's.
+  void AddSides(MeshBuilder& builder, std::size_t index, const std::vector<std::size_t>& near) const;
 
   std::vector<Solid> m_Solids;
   std::vector<PrimitiveDesc> m_Whole;
