@@ -36,7 +36,10 @@ AtlasPage::AtlasPage(int size, bool mipmapped)
     : m_Size(size), m_Mipmapped(mipmapped), m_Id(g_NextPageId++), m_Pixels(std::size_t(size) * size * 4, 0) {
   // Transparent white, so filtering at the edges of a picture never darkens it.
   auto clear = [](std::vector<std::uint8_t>& px) {
-    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+    const std::uint8_t white[4] = {255, 255, 255, 0};
+    std::uint32_t word = 0;
+    std::memcpy(&word, white, 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) std::memcpy(&px[i], &word, 4);
   };
   clear(m_Pixels);
   if (mipmapped)

@@ -154,12 +154,43 @@ unsigned UiGlRenderer::TextureFor(const AtlasPage& page) {
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     return t.id;
   }
+  const bool fresh = !t.id;
   if (!t.id) glGenTextures(1, &t.id);
-  t.version = page.Version();
   glBindTexture(GL_TEXTURE_2D, t.id);
+  // A page just opened is mostly empty: the GPU clears it and only what was placed on it so far
+  // goes up, rather than the whole page and its mip chain in one frame.
+  if (fresh && page.ChangedSince(AtlasPage::kFirstVersion, lo, hi)) {
+    for (int level = 0; level < page.LevelCount(); ++level)
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, page.LevelSize(level), page.LevelSize(level), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    ClearToEmpty(t.id, page);
+    t.version = AtlasPage::kFirstVersion;
+    SetPageFilters(page);
+    return TextureFor(page);
+  }
+  t.version = page.Version();
   for (int level = 0; level < page.LevelCount(); ++level)
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, page.LevelSize(level), page.LevelSize(level), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  page.LevelPixels(level).data());
+  SetPageFilters(page);
+  return t.id;
+}
+
+void UiGlRenderer::ClearToEmpty(unsigned texture, const AtlasPage& page) {
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  const GLfloat empty[4] = {1, 1, 1, 0};  // transparent white, as the page starts on the CPU
+  for (int level = 0; level < page.LevelCount(); ++level) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
+    glClearBufferfv(GL_COLOR, 0, empty);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+  glDeleteFramebuffers(1, &fbo);
+}
+
+void UiGlRenderer::SetPageFilters(const AtlasPage& page) {
   if (page.Mipmapped()) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, page.LevelCount() - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -169,7 +200,6 @@ unsigned UiGlRenderer::TextureFor(const AtlasPage& page) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return t.id;
 }
 
 int UiGlRenderer::Draw(const UiBatch& batch, glm::ivec2 screen) {

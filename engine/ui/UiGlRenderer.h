@@ -35,6 +35,8 @@ class UiGlRenderer {
   bool Init();
   static unsigned Link(bool tiled);
   unsigned TextureFor(const AtlasPage& page);
+  static void ClearToEmpty(unsigned texture, const AtlasPage& page);
+  static void SetPageFilters(const AtlasPage& page);
 
   Program m_Programs[2];  // plain sprites, repeating sprites
   unsigned m_Vao = 0, m_Vbo = 0, m_Ibo = 0;
