@@ -33,6 +33,8 @@ class AtlasPage {
   void Blit(glm::ivec2 at, int w, int h, const std::uint8_t* rgba);
 
   int Size() const { return m_Size; }
+  // How much of the page's height the shelves have taken, 0 to 1.
+  float Filled() const { return float(m_ShelfY + m_ShelfHeight) / float(m_Size); }
   bool Mipmapped() const { return m_Mipmapped; }
   std::uint64_t Id() const { return m_Id; }
   std::uint64_t Version() const { return m_Version; }
