@@ -61,6 +61,14 @@ double ThreadCpuMs() {
   return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
 }
 
+// The processor time of every thread of this process (the rasteriser's included): on a shared
+// machine it says what the work cost when wall times mostly say how busy the machine was.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+}
+
 // Frame times of one run, summarised as the counters every planet benchmark reports.
 struct FrameTimes {
   std::vector<double> ms;
@@ -266,14 +274,17 @@ void BM_PlanetOffscreenFrame(benchmark::State& state) {
     glFinish();
   }
   FrameTimes frames, passes;
+  double frameCpu = 0, passCpu = 0;
   for (auto _ : state) {
-    const double start = NowMs();
+    const double start = NowMs(), startCpu = ProcessCpuMs();
     world.Frame(1.f / 60);
     glFinish();
-    const double took = NowMs() - start;
+    const double took = NowMs() - start, passStartCpu = ProcessCpuMs();
+    frameCpu += passStartCpu - startCpu;
     state.SetIterationTime(took / 1000);
     frames.ms.push_back(took);
     passes.ms.push_back(pass.Draw());
+    passCpu += ProcessCpuMs() - passStartCpu;
   }
   frames.Report(state, "");
   passes.Report(state, "pass_");
@@ -281,6 +292,9 @@ void BM_PlanetOffscreenFrame(benchmark::State& state) {
   const double frameMean = state.counters["meanMs"], passMean = state.counters["pass_meanMs"];
   state.counters["ratio"] = passMean > 0 ? frameMean / passMean : 0;
   state.counters["fps"] = frameMean > 0 ? 1000 / frameMean : 0;
+  // The same ratio in processor time over all threads: steadier than the clock on a busy machine.
+  state.counters["cpuRatio"] = passCpu > 0 ? frameCpu / passCpu : 0;
+  state.counters["cpuMs"] = frames.ms.empty() ? 0 : frameCpu / double(frames.ms.size());
   state.counters["drawCalls"] = renderer.LastStats().drawCalls;
   state.counters["instances"] = renderer.LastStats().instances;
   renderer.Detach();
@@ -346,7 +360,7 @@ void BM_PlanetOffscreenFrameThreads(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  for (const char* key : {"meanMs", "p99Ms", "worstMs", "hitches", "pass_meanMs", "ratio", "fps", "load_worstMs", "drawCalls", "instances"})
+  for (const char* key : {"meanMs", "p99Ms", "worstMs", "hitches", "pass_meanMs", "ratio", "cpuRatio", "cpuMs", "fps", "load_worstMs", "drawCalls", "instances"})
     if (run.contains(key)) state.counters[key] = run[key].get<double>();
 }
 

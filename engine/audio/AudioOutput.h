@@ -17,7 +17,9 @@ class AudioOutput {
   virtual int SampleRate() const { return 44100; }
   // False for outputs that only record what would have played: they need no samples.
   virtual bool Audible() const { return true; }
-  // Gets the clips of a bank ready to play (the bank outlives the output's use of it).
+  // Gets the clips of a bank ready to play (the bank outlives the output's use of it). Called again
+  // once the bank's samples have changed: clips made ready before are made again, and loops
+  // playing them go on with the new samples.
   virtual void Prepare(const SoundBank& /*bank*/) {}
   virtual VoiceId Start(const SoundClip& clip, float volume, bool loop) = 0;
   virtual void Stop(VoiceId voice) = 0;

@@ -69,6 +69,7 @@ std::unique_ptr<MixerAudioOutput> MixerAudioOutput::Open() {
   Mix_AllocateChannels(kChannels);
   auto output = std::unique_ptr<MixerAudioOutput>(new MixerAudioOutput(rate));
   output->m_ChannelVoice.assign(kChannels, 0);
+  output->m_ChannelLoops.assign(kChannels, false);
   return output;
 }
 
@@ -80,7 +81,25 @@ MixerAudioOutput::~MixerAudioOutput() {
 }
 
 void MixerAudioOutput::Prepare(const SoundBank& bank) {
-  for (const std::string& key : bank.Keys()) ChunkFor(*bank.Find(key));
+  for (const std::string& key : bank.Keys()) {
+    const SoundClip& clip = *bank.Find(key);
+    auto it = m_Chunks.find(&clip);
+    if (it == m_Chunks.end()) {
+      ChunkFor(clip);
+      continue;
+    }
+    // Made before from other samples (the silent outline while the sounds were synthesised): make
+    // it again, and let the loops playing it go on with the new sound on their own channels.
+    auto* old = static_cast<Mix_Chunk*>(it->second);
+    std::vector<int> loops;
+    for (int channel = 0; channel < kChannels; ++channel)
+      if (old && Mix_Playing(channel) && Mix_GetChunk(channel) == old && m_ChannelLoops[std::size_t(channel)]) loops.push_back(channel);
+    m_Chunks.erase(it);
+    if (old) Mix_FreeChunk(old);  // halts whatever still plays it
+    auto* chunk = static_cast<Mix_Chunk*>(ChunkFor(clip));
+    for (int channel : loops)
+      if (chunk) Mix_PlayChannel(channel, chunk, -1);
+  }
 }
 
 void* MixerAudioOutput::ChunkFor(const SoundClip& clip) {
@@ -113,6 +132,7 @@ AudioOutput::VoiceId MixerAudioOutput::Start(const SoundClip& clip, float volume
   std::erase_if(m_VoiceChannel, [&](auto& entry) { return entry.second == channel; });
   m_VoiceChannel[id] = channel;
   m_ChannelVoice[static_cast<std::size_t>(channel)] = id;
+  m_ChannelLoops[static_cast<std::size_t>(channel)] = loop;
   return id;
 }
 

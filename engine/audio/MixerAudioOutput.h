@@ -34,6 +34,7 @@ class MixerAudioOutput final : public AudioOutput {
   std::unordered_map<const SoundClip*, void*> m_Chunks;  // Mix_Chunk*
   std::unordered_map<VoiceId, int> m_VoiceChannel;
   std::vector<VoiceId> m_ChannelVoice;  // which voice each channel plays last
+  std::vector<bool> m_ChannelLoops;     // whether that voice loops
   VoiceId m_Next = 1;
 };
 

@@ -210,4 +210,17 @@ void SoundBank::Add(SoundClip clip) {
   m_Clips.insert_or_assign(std::move(key), std::move(clip));
 }
 
+void SoundBank::FillFrom(SoundBank other) {
+  for (auto& [key, clip] : other.m_Clips) {
+    auto it = m_Clips.find(key);
+    if (it == m_Clips.end()) {
+      m_Clips.emplace(key, std::move(clip));
+      continue;
+    }
+    it->second.samples = std::move(clip.samples);
+    it->second.sampleRate = clip.sampleRate;
+    it->second.loopable = clip.loopable;
+  }
+}
+
 }  // namespace eng::audio

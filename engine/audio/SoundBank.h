@@ -24,6 +24,9 @@ class SoundBank {
   const SoundClip* Find(std::string_view key) const;
   std::vector<std::string> Keys() const;
   void Add(SoundClip clip);
+  // Takes the samples of `other`'s clips into this bank's clips of the same keys (the clips
+  // themselves stay where they are); keys only `other` has are added.
+  void FillFrom(SoundBank other);
 
  private:
   std::map<std::string, SoundClip, std::less<>> m_Clips;

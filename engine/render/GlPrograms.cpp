@@ -13,7 +13,8 @@ namespace {
 // Shared by every program: the camera, the sun, the ambient light and the fog. On a fill-bound GPU
 // the fragment work is the frame, so everything that varies smoothly over a face (the light of a
 // low-poly face, the distance fog, where a point falls in the fog mask and the cloud pattern) is
-// worked out per vertex; the fragment stage only samples the mask, and only where fog can be.
+// worked out per vertex; the fragment stage only samples the mask, and only where fog can be (a
+// software rasteriser runs both sides of a branch, so that one sample is the fog's whole fill cost).
 constexpr const char* kVersion = "#version 300 es\n";
 constexpr const char* kVertexStage = "#define STAGE_VERTEX 1\n";
 constexpr const char* kCommon = R"(
@@ -39,16 +40,17 @@ uniform vec3 uFogMask;  // on, density, height
 #define VARYING in
 #endif
 VARYING vec3 vFogMaskPos;  // the ground spot under the point in the mask camera's clip space (x, y, w)
-VARYING vec2 vFogNoiseUv;
-VARYING vec2 vFogAmount;   // ground fog before the mask clears it (0: no fog can be here), distance fog
+VARYING vec2 vFogAmount;   // ground fog (clouded) before the mask clears it (0: no fog can be here), distance fog
 #ifdef STAGE_VERTEX
 void FogVertex(vec3 world) {
   vec4 p = uFogMaskViewProj * vec4(world.x, 0.0, world.z, 1.0);
   vFogMaskPos = p.xyw;
-  vFogNoiseUv = world.xz * 0.035 + vec2(uTime * 0.004, uTime * 0.0025);
+  // The clouds are a few metres across: sampled at the corners, they cost the fill nothing.
+  vec2 noiseUv = world.xz * 0.035 + vec2(uTime * 0.004, uTime * 0.0025);
+  float cloud = 0.8 + 0.2 * textureLod(uFogNoiseTex, noiseUv, 0.0).r;
   float thin = 1.0 - smoothstep(0.0, max(1e-3, uFogMask.z), world.y);
   float d = length(world - uCameraPos);
-  vFogAmount = vec2(step(0.5, uFogMask.x) * uFogMask.y * thin,
+  vFogAmount = vec2(step(0.5, uFogMask.x) * uFogMask.y * thin * cloud,
                     uFog.z * clamp((d - uFog.x) / max(1e-4, uFog.y - uFog.x), 0.0, 1.0));
 }
 vec3 Light(vec3 n) {
@@ -69,8 +71,7 @@ float MaskFog() {
     clearing = clamp(max(max(m.r, m.g), m.b), 0.0, 1.0);
     if (clearing >= 0.999) return 0.0;
   }
-  float cloud = 0.8 + 0.2 * textureLod(uFogNoiseTex, vFogNoiseUv, 0.0).r;
-  return vFogAmount.x * (1.0 - clearing) * cloud;
+  return vFogAmount.x * (1.0 - clearing);
 }
 vec3 ApplyFog(vec3 c) {
   c = mix(c, uFogMaskColor.rgb, MaskFog());

@@ -60,7 +60,7 @@ void MeshBuilder::Add(const PrimitiveDesc& p) {
   m_Current = nullptr;
 }
 
-void MeshBuilder::Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, const glm::vec3& outward, const glm::vec4& color) {
+void MeshBuilder::Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, const glm::vec3& outward, const glm::vec4& color, int slot) {
   glm::vec3 n = glm::cross(b - a, c - a);
   float len = glm::length(n);
   if (len < 1e-12f) return;  // degenerate: nothing to see
@@ -77,7 +77,7 @@ void MeshBuilder::Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, const glm::vec
     m_UVs.push_back(an.y >= an.x && an.y >= an.z ? glm::vec2(p.x, p.z) : an.x >= an.z ? glm::vec2(p.z, p.y) : glm::vec2(p.x, p.y));
     m_Colors.push_back(color);
     m_MorphTarget.push_back(-1);
-    m_Slot.push_back(m_Current ? std::max(0, m_Current->slot) : 0);
+    m_Slot.push_back(slot >= 0 ? slot : m_Current ? std::max(0, m_Current->slot) : 0);
     m_MorphPosition.push_back(p);
   }
 }
@@ -123,6 +123,7 @@ void MeshBuilder::AddRevolved(const PrimitiveDesc& p) {
     glm::vec3 side = glm::vec3(b0.x + b1.x, 0, b0.z + b1.z);
     Emit(p, b0, b1, t1, side);
     if (taper > 0) Emit(p, b0, t1, t0, side);
+    if (p.open) continue;
     Emit(p, bottom, b0, b1, {0, -1, 0});
     if (taper > 0) Emit(p, top, t0, t1, {0, 1, 0});
   }

@@ -28,6 +28,7 @@ struct PrimitiveDesc {
   int slot = 0;  // the material slot (sub-mesh) this part is drawn with
   int segments = 0;  // 0 picks the shape's low-poly default
   float taper = 1;
+  bool open = false;  // a cylinder or cone without its end faces: a wall whose ends are never seen
   float thickness = 0.3f;
   float width = 0.2f;
   std::vector<glm::vec3> points;
@@ -44,8 +45,9 @@ const char* PrimitiveShapeName(PrimitiveShape shape);
 class MeshBuilder {
  public:
   void Add(const PrimitiveDesc& primitive);
-  // A triangle whose front faces along `outward` (it is flipped when wound the other way).
-  void Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, const glm::vec3& outward, const glm::vec4& color);
+  // A triangle whose front faces along `outward` (it is flipped when wound the other way), in the
+  // material slot `slot` (by default the slot of the part being added).
+  void Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, const glm::vec3& outward, const glm::vec4& color, int slot = -1);
 
   std::size_t VertexCount() const { return m_Positions.size(); }
   std::size_t TriangleCount() const { return m_Positions.size() / 3; }

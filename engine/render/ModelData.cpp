@@ -22,6 +22,7 @@ void ModelPart::BindFields(Fields<ModelPart>& f) {
   f("m_Color", &ModelPart::m_Color);
   f("m_Segments", &ModelPart::m_Segments).Range(0, 64);
   f("m_Taper", &ModelPart::m_Taper).Range(0, 4);
+  f("m_Open", &ModelPart::m_Open);
   f("m_Thickness", &ModelPart::m_Thickness).Range(0.01, 1);
   f("m_Width", &ModelPart::m_Width).Range(0, 1000);
   f("m_Points", &ModelPart::m_Points);
@@ -36,6 +37,7 @@ void ModelData::BindFields(Fields<ModelData>& f) {
   f("m_Palette", &ModelData::m_Palette);
   f("m_Material", &ModelData::m_Material);
   f("m_Parts", &ModelData::m_Parts);
+  f("m_Stacked", &ModelData::m_Stacked);
 }
 ENG_RECORD(ModelData);
 
@@ -76,6 +78,7 @@ std::vector<PrimitiveDesc> ModelData::Primitives() const {
     p.color = *c;
     p.segments = part.m_Segments;
     p.taper = part.m_Taper;
+    p.open = part.m_Open;
     p.thickness = part.m_Thickness;
     p.width = part.m_Width;
     p.points = part.m_Points;

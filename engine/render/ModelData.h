@@ -23,6 +23,7 @@ struct ModelPart {
   std::string m_Color = "#ffffff";
   int m_Segments = 0;
   float m_Taper = 1;
+  bool m_Open = false;
   float m_Thickness = 0.3f;
   float m_Width = 0.2f;
   std::vector<glm::vec3> m_Points;
@@ -47,6 +48,9 @@ class ModelData : public Record {
   const PaletteData* m_Palette = nullptr;
   const MaterialData* m_Material = nullptr;
   std::vector<ModelPart> m_Parts;
+  // The parts are a landscape of upright solids piled on one another, seen from above: only what
+  // can be seen is built (see StackedSolids).
+  bool m_Stacked = false;
 };
 
 }  // namespace eng

@@ -3,8 +3,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/DataLibrary.h"
 #include "engine/render/MaterialData.h"
 #include "engine/render/ModelData.h"
+#include "engine/render/StackedSolids.h"
 
 namespace eng {
 
@@ -33,10 +35,28 @@ MeshPtr ModelLibrary::GetMesh(const ModelData& model) {
   MeshPtr& mesh = m_RecordMeshes[&model];
   if (!mesh) {
     MeshBuilder b;
-    for (const auto& p : model.Primitives()) b.Add(p);
+    if (model.m_Stacked) {
+      StackedSolids solids;
+      for (const auto& p : model.Primitives()) solids.Add(p);
+      solids.Build(b);
+    } else {
+      for (const auto& p : model.Primitives()) b.Add(p);
+    }
     mesh = b.Build(model.Id());
   }
   return mesh;
+}
+
+bool ModelLibrary::PrepareNext(const DataLibrary& data) {
+  const std::vector<std::string> ids = data.RecordIds();
+  for (; m_Prepared < ids.size(); ++m_Prepared) {
+    const auto* model = data.Find<ModelData>(ids[m_Prepared]);
+    if (!model || m_RecordMeshes.count(model)) continue;
+    GetMesh(*model);
+    ++m_Prepared;
+    return true;
+  }
+  return false;
 }
 
 MaterialPtr ModelLibrary::GetMaterial(const MaterialData& data) {

@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class DataLibrary;
 class MaterialData;
 class ModelData;
 
@@ -21,6 +22,9 @@ class ModelLibrary {
   ModelLibrary();
 
   MeshPtr GetMesh(const ModelData& model);
+  // Builds the mesh of the next designer model not built yet; false once every one is. A loading
+  // screen calls it once a frame, so that the level's first frame finds its meshes made.
+  bool PrepareNext(const DataLibrary& data);
   MaterialPtr GetMaterial(const MaterialData& material);
 
   void AddModel(std::string name, std::vector<PrimitiveDesc> parts, std::string material = "Lit");
@@ -46,6 +50,7 @@ class ModelLibrary {
   std::map<std::string, Model, std::less<>> m_Models;
   std::map<std::string, MaterialPtr, std::less<>> m_Materials;
   std::map<const ModelData*, MeshPtr> m_RecordMeshes;
+  std::size_t m_Prepared = 0;  // how far PrepareNext has gone through the data's records
   std::map<const MaterialData*, MaterialPtr> m_RecordMaterials;
   std::map<std::string, bool, std::less<>> m_Warned;
   MeshPtr m_PlaceholderMesh;

@@ -541,7 +541,7 @@ void RenderSystem::OrderOpaque(std::vector<DrawItem>& opaque) {
   opaque.swap(ordered);
 }
 
-void RenderSystem::DrawMeshes(const std::vector<DrawItem>& list, Camera& camera, const glm::mat4& viewProj, bool depthOnly) {
+void RenderSystem::DrawMeshes(const std::vector<DrawItem>& list, Camera& camera, const glm::mat4& viewProj) {
   const Material* bound = nullptr;
   GlPrograms::Program* program = nullptr;
   std::vector<glm::mat4> matrices;
@@ -564,10 +564,8 @@ void RenderSystem::DrawMeshes(const std::vector<DrawItem>& list, Camera& camera,
       glDrawElementsInstanced(GL_TRIANGLES, GLsizei(list[i].count), GL_UNSIGNED_INT,
                               reinterpret_cast<void*>(std::size_t(list[i].first) * sizeof(std::uint32_t)), GLsizei(matrices.size()));
       glBindVertexArray(0);
-      if (!depthOnly) {
-        ++m_Stats.drawCalls;
-        m_Stats.instances += static_cast<int>(matrices.size());
-      }
+      ++m_Stats.drawCalls;
+      m_Stats.instances += static_cast<int>(matrices.size());
     }
     i = j;
   }
@@ -586,13 +584,9 @@ void RenderSystem::RenderCamera(Camera& camera) {
   // Our faces wind clockwise as seen from the front in a left-handed world.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  if (!camera.Target()) {
-    // Depth first: the ground is layers of discs and most of the screen is covered more than once,
-    // so the shaded pass then runs the fragment work once per pixel.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    DrawMeshes(opaque, camera, viewProj, true);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  }
+  // Near to far, so the depth test rejects what is hidden before it is shaded. The ground is built
+  // as the one surface seen from above, so a pass that only fills the depth buffer first would cost
+  // more (every triangle set up twice) than the little overdraw it saves.
   DrawMeshes(opaque, camera, viewProj);
 
   // Then everything see-through, over the opaque scene, without writing depth.

@@ -109,8 +109,7 @@ class RenderSystem final : public WorldSystem {
   void BeginCamera(Camera& camera);
   // What the camera sees: opaque items grouped for instancing, transparent ones far to near.
   void CollectMeshes(Camera& camera, const glm::mat4& viewProj, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent);
-  // depthOnly: a pass that only fills the depth buffer (left out of the stats).
-  void DrawMeshes(const std::vector<DrawItem>& items, Camera& camera, const glm::mat4& viewProj, bool depthOnly = false);
+  void DrawMeshes(const std::vector<DrawItem>& items, Camera& camera, const glm::mat4& viewProj);
   void SetFrameUniforms(GlPrograms::Program& p, Camera& camera, const glm::mat4& viewProj);
   bool BindMaterial(GlPrograms::Program*& program, const Material& material, Camera& camera, const glm::mat4& viewProj);
   GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);

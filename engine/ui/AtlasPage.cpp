@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <future>
 #include <memory>
 
 #include <glm/common.hpp>
@@ -13,30 +14,53 @@ namespace {
 std::atomic<std::uint64_t> g_NextPageId{1};
 constexpr int kSharedPageSize = 2048;
 
+constexpr float kSpareWhenFilled = 0.75f;  // how full the last page is when the next one is made ahead
+
 std::vector<std::unique_ptr<AtlasPage>>& SharedPages() {
   static std::vector<std::unique_ptr<AtlasPage>> pages;
   return pages;
+}
+
+// The next shared page, made on a worker thread once the last one fills up: opening it then costs
+// the frame nothing (a page and its mip levels are megabytes to clear).
+std::future<std::unique_ptr<AtlasPage>>& SparePage() {
+  static std::future<std::unique_ptr<AtlasPage>> spare;
+  return spare;
+}
+
+std::unique_ptr<AtlasPage> NewSharedPage(int size) {
+  auto& spare = SparePage();
+  if (size == kSharedPageSize && spare.valid()) return spare.get();
+  return std::make_unique<AtlasPage>(size, true);
 }
 }  // namespace
 
 AtlasPage& AtlasPage::Allocate(int w, int h, int pad, glm::ivec2& at) {
   auto& pages = SharedPages();
   if (pages.empty() || !pages.back()->Place(w, h, pad, at)) {
-    pages.push_back(std::make_unique<AtlasPage>(std::max(kSharedPageSize, std::max(w, h) + 2 * pad), true));
+    pages.push_back(NewSharedPage(std::max(kSharedPageSize, std::max(w, h) + 2 * pad)));
     pages.back()->Place(w, h, pad, at);
   }
+  if (pages.back()->Filled() > kSpareWhenFilled && !SparePage().valid())
+    SparePage() = std::async(std::launch::async, [] { return std::make_unique<AtlasPage>(kSharedPageSize, true); });
   return *pages.back();
 }
 
 std::size_t AtlasPage::SharedPageCount() { return SharedPages().size(); }
 
-void AtlasPage::ReleaseShared() { SharedPages().clear(); }
+void AtlasPage::ReleaseShared() {
+  SharedPages().clear();
+  if (SparePage().valid()) SparePage().get();
+}
 
 AtlasPage::AtlasPage(int size, bool mipmapped)
     : m_Size(size), m_Mipmapped(mipmapped), m_Id(g_NextPageId++), m_Pixels(std::size_t(size) * size * 4, 0) {
   // Transparent white, so filtering at the edges of a picture never darkens it.
   auto clear = [](std::vector<std::uint8_t>& px) {
-    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
+    const std::uint8_t white[4] = {255, 255, 255, 0};
+    std::uint32_t word = 0;
+    std::memcpy(&word, white, 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) std::memcpy(&px[i], &word, 4);
   };
   clear(m_Pixels);
   if (mipmapped)

@@ -15,6 +15,8 @@ namespace eng::ui {
 // whole page and a mip chain.
 class AtlasPage {
  public:
+  static constexpr std::uint64_t kFirstVersion = 1;  // an empty page, as it was opened
+
   AtlasPage(int size, bool mipmapped);
 
   // Places a picture in the shared pages of the interface (glyphs and sprites together, so text
@@ -31,6 +33,8 @@ class AtlasPage {
   void Blit(glm::ivec2 at, int w, int h, const std::uint8_t* rgba);
 
   int Size() const { return m_Size; }
+  // How much of the page's height the shelves have taken, 0 to 1.
+  float Filled() const { return float(m_ShelfY + m_ShelfHeight) / float(m_Size); }
   bool Mipmapped() const { return m_Mipmapped; }
   std::uint64_t Id() const { return m_Id; }
   std::uint64_t Version() const { return m_Version; }
@@ -49,7 +53,7 @@ class AtlasPage {
   int m_Size;
   bool m_Mipmapped;
   std::uint64_t m_Id;
-  std::uint64_t m_Version = 1;
+  std::uint64_t m_Version = kFirstVersion;
   std::vector<std::uint8_t> m_Pixels;
   std::vector<std::vector<std::uint8_t>> m_Levels;  // 1, 2, ...
   struct Change {
@@ -57,7 +61,7 @@ class AtlasPage {
     glm::ivec2 min, max;
   };
   std::vector<Change> m_Changes;
-  std::uint64_t m_ForgottenBefore = 1;  // versions before this one have no log left
+  std::uint64_t m_ForgottenBefore = kFirstVersion;  // versions before this one have no log left
 
   void RefreshLevels(glm::ivec2 min, glm::ivec2 max);
   int m_ShelfX = 0, m_ShelfY = 0, m_ShelfHeight = 0;

@@ -33,6 +33,10 @@ class Canvas : public Component {
   // Lays this canvas out now (the interface does it every frame, also for inactive elements);
   // read positions right after building or changing a view.
   void UpdateLayout();
+  // Whether something on this canvas was shown since its last layout (its places are then old).
+  bool LayoutStale() const { return m_LayoutStale; }
+  void MarkLayoutStale() { m_LayoutStale = true; }
+  void MarkLaidOut() { m_LayoutStale = false; }
 
   CanvasMode m_Mode = CanvasMode::Overlay;
   int m_SortOrder = 0;
@@ -40,6 +44,9 @@ class Canvas : public Component {
   float m_MatchWidthOrHeight = 0.5f;  // 0 matches the width, 1 the height
   bool m_FaceCamera = true;           // world canvases
   Ref<Camera> m_EventCamera;
+
+ private:
+  bool m_LayoutStale = true;
 };
 
 }  // namespace eng::ui

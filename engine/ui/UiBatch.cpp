@@ -40,12 +40,12 @@ glm::vec2 UiBatch::PixelSnap(glm::vec2 local) const {
   return (glm::round(s) - s) / glm::vec2(m[0][0], m[1][1]);
 }
 
-void UiBatch::Command(const AtlasPage* page, std::uint32_t n) {
-  if (!m_Commands.empty() && m_Commands.back().page == page) {
+void UiBatch::Command(const AtlasPage* page, std::uint32_t n, bool tiled) {
+  if (!m_Commands.empty() && m_Commands.back().page == page && m_Commands.back().tiled == tiled) {
     m_Commands.back().indexCount += n;
     return;
   }
-  m_Commands.push_back({page, static_cast<std::uint32_t>(m_Indices.size() - n), n});
+  m_Commands.push_back({page, static_cast<std::uint32_t>(m_Indices.size() - n), n, tiled});
 }
 
 std::uint32_t UiBatch::Vertex(glm::vec2 local, glm::vec2 uv, const std::uint8_t* color, const glm::vec4& wrap) {
@@ -67,7 +67,7 @@ void UiBatch::Quad(glm::vec2 mn, glm::vec2 mx, const glm::vec4& uv, const glm::v
   std::uint32_t d = Vertex(mx, {uv.z, uv.w}, c, wrap);
   std::uint32_t e = Vertex({mn.x, mx.y}, {uv.x, uv.w}, c, wrap);
   m_Indices.insert(m_Indices.end(), {a, b, d, a, d, e});
-  Command(page, 6);
+  Command(page, 6, wrap.z > 0.f);
 }
 
 void UiBatch::Fan(const std::vector<glm::vec2>& pts, const std::vector<glm::vec2>& uvs, const glm::vec4& color, const AtlasPage* page) {
@@ -78,7 +78,7 @@ void UiBatch::Fan(const std::vector<glm::vec2>& pts, const std::vector<glm::vec2
   for (std::size_t i = 0; i < pts.size(); ++i) Vertex(pts[i], uvs[i], c, glm::vec4(0));
   std::uint32_t n = 0;
   for (std::uint32_t i = 1; i + 1 < pts.size(); ++i, n += 3) m_Indices.insert(m_Indices.end(), {first, first + i, first + i + 1});
-  Command(page, n);
+  Command(page, n, false);
 }
 
 }  // namespace eng::ui

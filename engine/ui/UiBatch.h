@@ -20,10 +20,11 @@ struct UiVertex {
 struct UiDrawCommand {
   const AtlasPage* page;
   std::uint32_t firstIndex, indexCount;
+  bool tiled = false;  // some quad repeats its sprite (the dearer shader)
 };
 
 // The geometry of one interface frame, in drawing order: triangles in screen pixels with their
-// atlas page, merged into one draw command while the page stays the same. Graphics add shapes in
+// atlas page, merged into one draw command while the page (and whether sprites repeat) stays the same. Graphics add shapes in
 // their local space; the current transform maps them to the screen (an overlay's matrix, or a world
 // canvas's through the camera with a perspective divide). Pure CPU: built without GL.
 class UiBatch {
@@ -46,7 +47,7 @@ class UiBatch {
   std::size_t QuadCount() const { return m_Indices.size() / 6; }
 
  private:
-  void Command(const AtlasPage* page, std::uint32_t indices);
+  void Command(const AtlasPage* page, std::uint32_t indices, bool tiled);
   std::uint32_t Vertex(glm::vec2 local, glm::vec2 uv, const std::uint8_t* color, const glm::vec4& wrap);
 
   glm::mat4 m_Transform{1};

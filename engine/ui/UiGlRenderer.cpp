@@ -32,7 +32,9 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+// Repeating sprites need the gradients of the unwrapped coordinates; a software rasteriser would
+// pay for both paths of a branch on every pixel, so they have a program of their own.
+const char* kFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -40,15 +42,14 @@ in vec4 vWrap;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-  vec4 t;
-  if (vWrap.z > 0.0) {
-    // Repeat inside the sprite's rectangle; the gradients of the unwrapped coordinates keep the
-    // filtering smooth across the seams.
-    vec2 uv = vWrap.xy + fract(vUv) * vWrap.zw;
-    t = textureGrad(uTex, uv, dFdx(vUv) * vWrap.zw, dFdy(vUv) * vWrap.zw);
-  } else {
-    t = texture(uTex, vUv);
-  }
+#ifdef TILED
+  // Repeat inside the sprite's rectangle; the gradients of the unwrapped coordinates keep the
+  // filtering smooth across the seams.
+  vec2 uv = vWrap.xy + fract(vUv) * vWrap.zw;
+  vec4 t = textureGrad(uTex, uv, dFdx(vUv) * vWrap.zw, dFdy(vUv) * vWrap.zw);
+#else
+  vec4 t = texture(uTex, vUv);
+#endif
   fragColor = t * vColor;
 }
 )";
@@ -73,31 +74,45 @@ unsigned Compile(GLenum kind, const char* src) {
 
 UiGlRenderer::~UiGlRenderer() = default;
 
-bool UiGlRenderer::Init() {
-  if (m_Program) return true;
-  if (m_Failed) return false;
-  unsigned vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
+// One program: plain sprites, or repeating ones (`tiled`); 0 when it does not build.
+unsigned UiGlRenderer::Link(bool tiled) {
+  const std::string fragment = std::string("#version 300 es\n") + (tiled ? "#define TILED 1\n" : "") + kFragment;
+  unsigned vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str());
   if (!vs || !fs) {
-    m_Failed = true;
-    return false;
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
   }
-  m_Program = glCreateProgram();
-  glAttachShader(m_Program, vs);
-  glAttachShader(m_Program, fs);
-  glLinkProgram(m_Program);
+  unsigned program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(m_Program, GL_LINK_STATUS, &ok);
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
     Log::Error("UI: the interface shader does not link");
-    glDeleteProgram(m_Program);
-    m_Program = 0;
-    m_Failed = true;
-    return false;
+    glDeleteProgram(program);
+    return 0;
   }
-  m_ScreenLoc = glGetUniformLocation(m_Program, "uScreen");
-  m_TexLoc = glGetUniformLocation(m_Program, "uTex");
+  return program;
+}
+
+bool UiGlRenderer::Init() {
+  if (m_Programs[0].id) return true;
+  if (m_Failed) return false;
+  for (int tiled = 0; tiled < 2; ++tiled) {
+    Program& p = m_Programs[tiled];
+    p.id = Link(tiled == 1);
+    if (!p.id) {
+      Release();
+      m_Failed = true;
+      return false;
+    }
+    p.screen = glGetUniformLocation(p.id, "uScreen");
+    p.tex = glGetUniformLocation(p.id, "uTex");
+  }
   glGenVertexArrays(1, &m_Vao);
   glGenBuffers(1, &m_Vbo);
   glGenBuffers(1, &m_Ibo);
@@ -139,12 +154,43 @@ unsigned UiGlRenderer::TextureFor(const AtlasPage& page) {
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     return t.id;
   }
+  const bool fresh = !t.id;
   if (!t.id) glGenTextures(1, &t.id);
-  t.version = page.Version();
   glBindTexture(GL_TEXTURE_2D, t.id);
+  // A page just opened is mostly empty: the GPU clears it and only what was placed on it so far
+  // goes up, rather than the whole page and its mip chain in one frame.
+  if (fresh && page.ChangedSince(AtlasPage::kFirstVersion, lo, hi)) {
+    for (int level = 0; level < page.LevelCount(); ++level)
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, page.LevelSize(level), page.LevelSize(level), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    ClearToEmpty(t.id, page);
+    t.version = AtlasPage::kFirstVersion;
+    SetPageFilters(page);
+    return TextureFor(page);
+  }
+  t.version = page.Version();
   for (int level = 0; level < page.LevelCount(); ++level)
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, page.LevelSize(level), page.LevelSize(level), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  page.LevelPixels(level).data());
+  SetPageFilters(page);
+  return t.id;
+}
+
+void UiGlRenderer::ClearToEmpty(unsigned texture, const AtlasPage& page) {
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  const GLfloat empty[4] = {1, 1, 1, 0};  // transparent white, as the page starts on the CPU
+  for (int level = 0; level < page.LevelCount(); ++level) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
+    glClearBufferfv(GL_COLOR, 0, empty);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+  glDeleteFramebuffers(1, &fbo);
+}
+
+void UiGlRenderer::SetPageFilters(const AtlasPage& page) {
   if (page.Mipmapped()) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, page.LevelCount() - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -154,22 +200,28 @@ unsigned UiGlRenderer::TextureFor(const AtlasPage& page) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return t.id;
 }
 
 int UiGlRenderer::Draw(const UiBatch& batch, glm::ivec2 screen) {
   if (batch.Commands().empty() || !Init()) return 0;
-  glUseProgram(m_Program);
-  glUniform2f(m_ScreenLoc, float(screen.x), float(screen.y));
-  glUniform1i(m_TexLoc, 0);
+  for (const Program& p : m_Programs) {
+    glUseProgram(p.id);
+    glUniform2f(p.screen, float(screen.x), float(screen.y));
+    glUniform1i(p.tex, 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(m_Vao);
   glBindBuffer(GL_ARRAY_BUFFER, m_Vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.Vertices().size() * sizeof(UiVertex)), batch.Vertices().data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.Indices().size() * sizeof(std::uint32_t)), batch.Indices().data(), GL_STREAM_DRAW);
   int calls = 0;
+  int bound = -1;
   for (const UiDrawCommand& c : batch.Commands()) {
     if (!c.page) continue;
+    if (int(c.tiled) != bound) {
+      bound = int(c.tiled);
+      glUseProgram(m_Programs[bound].id);
+    }
     glBindTexture(GL_TEXTURE_2D, TextureFor(*c.page));
     glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT, reinterpret_cast<void*>(std::size_t(c.firstIndex) * sizeof(std::uint32_t)));
     ++calls;
@@ -181,11 +233,14 @@ int UiGlRenderer::Draw(const UiBatch& batch, glm::ivec2 screen) {
 void UiGlRenderer::Release() {
   for (auto& [id, t] : m_Textures) glDeleteTextures(1, &t.id);
   m_Textures.clear();
-  if (m_Program) glDeleteProgram(m_Program);
+  for (Program& p : m_Programs) {
+    if (p.id) glDeleteProgram(p.id);
+    p = {};
+  }
   if (m_Vao) glDeleteVertexArrays(1, &m_Vao);
   if (m_Vbo) glDeleteBuffers(1, &m_Vbo);
   if (m_Ibo) glDeleteBuffers(1, &m_Ibo);
-  m_Program = m_Vao = m_Vbo = m_Ibo = 0;
+  m_Vao = m_Vbo = m_Ibo = 0;
 }
 
 }  // namespace eng::ui

@@ -28,11 +28,18 @@ class UiGlRenderer {
     unsigned id = 0;
     std::uint64_t version = 0;
   };
+  struct Program {
+    unsigned id = 0;
+    int screen = -1, tex = -1;
+  };
   bool Init();
+  static unsigned Link(bool tiled);
   unsigned TextureFor(const AtlasPage& page);
+  static void ClearToEmpty(unsigned texture, const AtlasPage& page);
+  static void SetPageFilters(const AtlasPage& page);
 
-  unsigned m_Program = 0, m_Vao = 0, m_Vbo = 0, m_Ibo = 0;
-  int m_ScreenLoc = -1, m_TexLoc = -1;
+  Program m_Programs[2];  // plain sprites, repeating sprites
+  unsigned m_Vao = 0, m_Vbo = 0, m_Ibo = 0;
   bool m_Failed = false;
   std::map<std::uint64_t, PageTexture> m_Textures;
 };

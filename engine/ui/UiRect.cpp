@@ -6,6 +6,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 
 #include "engine/data/Fields.h"
 
@@ -21,7 +22,12 @@ void UiRect::BindFields(Fields<UiRect>& f) {
 }
 ENG_COMPONENT(UiRect);
 
+void UiRect::RefreshLayout() const {
+  if (Canvas* root = RootCanvas(); root && root->LayoutStale()) UiSystem::LayoutCanvas(*root);
+}
+
 std::array<glm::vec3, 4> UiRect::WorldCorners() const {
+  RefreshLayout();
   const glm::vec2 mn = LocalMin(), mx = LocalMax();
   const Transform& t = GetTransform();
   return {t.TransformPoint({mn.x, mn.y, 0}), t.TransformPoint({mn.x, mx.y, 0}), t.TransformPoint({mx.x, mx.y, 0}),
@@ -30,7 +36,21 @@ std::array<glm::vec3, 4> UiRect::WorldCorners() const {
 
 Canvas* UiRect::GetCanvas() const { return GetObject().GetComponentInParent<Canvas>(); }
 
+Canvas* UiRect::RootCanvas() const {
+  Canvas* root = GetCanvas();
+  while (root && root->GetObject().Parent())
+    if (Canvas* above = root->GetObject().Parent()->GetComponentInParent<Canvas>()) root = above;
+    else break;
+  return root;
+}
+
+void UiRect::OnActivate() {
+  // Shown: the places laid out while hidden (if any) may be old.
+  if (Canvas* root = RootCanvas()) root->MarkLayoutStale();
+}
+
 bool UiRect::ScreenToLocal(glm::vec2 screen, glm::vec2& local, const Camera* camera) const {
+  RefreshLayout();
   const Canvas* canvas = GetCanvas();
   const Transform& t = GetTransform();
   if (!canvas || canvas->IsOverlay()) {

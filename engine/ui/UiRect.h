@@ -29,15 +29,19 @@ class UiRect : public Component {
   glm::vec2 RectSize() const { return m_RectSize; }
   glm::vec2 LocalMin() const { return -m_Pivot * m_RectSize; }
   glm::vec2 LocalMax() const { return (glm::vec2(1) - m_Pivot) * m_RectSize; }
-  // Corners in world space: bottom left, top left, top right, bottom right.
+  // Corners in world space: bottom left, top left, top right, bottom right. A canvas shown since
+  // the last layout is laid out first, so the corners are where this frame draws them.
   std::array<glm::vec3, 4> WorldCorners() const;
   // The screen point in this rectangle's local space (relative to the pivot). Overlay canvases map
   // pixels directly; world canvases cast a ray from `camera` (the canvas's event camera when null)
-  // onto the rectangle's plane. False when the plane cannot be reached.
+  // onto the rectangle's plane (laid out first if shown since the last layout, as WorldCorners).
+  // False when the plane cannot be reached.
   bool ScreenToLocal(glm::vec2 screen, glm::vec2& local, const Camera* camera = nullptr) const;
   bool ContainsScreenPoint(glm::vec2 screen, const Camera* camera = nullptr) const;
   // The canvas this rectangle is drawn on (the nearest one above, itself included), or nullptr.
   Canvas* GetCanvas() const;
+  // The outermost canvas above this rectangle: the one laid out as a whole.
+  Canvas* RootCanvas() const;
 
   void SetAnchoredPosition(glm::vec2 p) { m_AnchoredPosition = p; }
   void SetSize(glm::vec2 s) { m_Size = s; }
@@ -60,7 +64,13 @@ class UiRect : public Component {
   // What the layout computed; the layout sets it.
   void SetRectSize(glm::vec2 size) { m_RectSize = size; }
 
+ protected:
+  void OnActivate() override;
+
  private:
+  // Lays out the canvas first when something on it was shown since its last layout.
+  void RefreshLayout() const;
+
   glm::vec2 m_RectSize{100};
 };
 

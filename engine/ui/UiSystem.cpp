@@ -242,6 +242,7 @@ void UiSystem::Layout(bool onlyNew) {
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
+  canvas.MarkLaidOut();
   Object& o = canvas.GetObject();
   Transform& t = o.GetTransform();
   UiRect* rect = o.GetComponent<UiRect>();

@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoadOperation.h"
 #include "engine/core/World.h"
+#include "engine/data/DataLibrary.h"
 #include "engine/data/Fields.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/routine/Routine.h"
 #include "game/framework/LoadingView.h"
 
@@ -41,6 +43,10 @@ eng::Routine LoadingScreen::LoadRoutine(LoadingScreen* self) {
       co_return;
     }
     p = NextProgression(p, self->m_Operation->Progress(), self->GetTime().Delta());
+    // While the bar fills, the models' meshes are made one a frame: the level's first frame then
+    // only places them.
+    if (const eng::DataLibrary* data = eng::DataLibrary::Of(self->GetWorld()))
+      eng::RenderSettings::Of(self->GetWorld()).Models().PrepareNext(*data);
     if (LoadingView* view = self->m_LoadingView.Get()) view->SetProgression(p);
     co_await eng::NextFrame{};
   }

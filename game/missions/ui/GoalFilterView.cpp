@@ -47,10 +47,8 @@ void GoalFilterView::SetTutoArrowPosRotaAndSize(float _X, float _Y, float _Degre
 
 void GoalFilterView::FilterButton(const eng::ui::Button& _Button, glm::vec2 _Size) {
   // The filter often opens in the frame its button's view is shown, before that frame's layout:
-  // both canvases are laid out now, so the hole lands on the button's place of this frame.
-  for (const eng::ui::UiRect* rect :
-       {_Button.GetObject().GetComponent<eng::ui::UiRect>(), GetObject().GetComponent<eng::ui::UiRect>()})
-    if (eng::ui::Canvas* canvas = rect ? rect->GetCanvas() : nullptr) eng::ui::UiSystem::LayoutCanvas(*canvas);
+  // the rectangles lay a canvas shown since then out before they answer, so the hole lands on the
+  // button's place of this frame.
   if (const eng::ui::UiRect* rect = _Button.GetObject().GetComponent<eng::ui::UiRect>()) {
     const auto corners = rect->WorldCorners();
     const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;

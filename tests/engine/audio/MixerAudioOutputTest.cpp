@@ -14,6 +14,7 @@
 #include "engine/audio/MixerAudioOutput.h"
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "tests/support/TestFolder.h"
 
 namespace eng::audio {
@@ -57,6 +58,29 @@ TEST(MixerAudioOutput, PlaysTheBankThroughTheMixer) {
   EXPECT_TRUE(output->IsPlaying(voice));
   output->Stop(voice);
   EXPECT_FALSE(output->IsPlaying(voice));
+}
+
+// A window's sounds are synthesised on a worker: meanwhile each clip is there, silent, and a loop
+// started on it goes on with the real sound once it is ready.
+TEST(MixerAudioOutput, TheWindowsSoundsArriveFromTheWorkerIntoTheClipsAlreadyPlaying) {
+  AudioDriver driver("dummy");
+  auto output = MixerAudioOutput::Open();
+  ASSERT_NE(output, nullptr);
+  MixerAudioOutput& mixer = *output;
+  World world(1);
+  AudioSystem audio(world, std::move(output));
+  const SoundClip* music = audio.FindClip("MainLoop_1");
+  ASSERT_NE(music, nullptr);
+  const std::size_t length = music->samples.size();
+  const AudioOutput::VoiceId voice = mixer.Start(*music, 1.f, true);
+  ASSERT_NE(voice, 0u);
+  audio.WaitForBank();
+  EXPECT_TRUE(audio.BankReady());
+  EXPECT_EQ(audio.FindClip("MainLoop_1"), music);  // the clip sources hold stays where it was
+  EXPECT_EQ(music->samples.size(), length);
+  EXPECT_GT(*std::max_element(music->samples.begin(), music->samples.end()), 0.05f);
+  EXPECT_TRUE(mixer.IsPlaying(voice));
+  world.Shutdown();
 }
 
 // The disk driver writes what the mixer produces to a file: what a speaker would play.

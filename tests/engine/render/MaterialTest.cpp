@@ -1,11 +1,17 @@
 // Named material parameters, and shared materials versus a renderer's own instances.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/DataLibrary.h"
+#include "engine/render/ModelData.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -100,6 +106,35 @@ TEST(ModelLibrary, MissingModelAndMaterialGiveAPlaceholderAndAWarning) {
   EXPECT_TRUE(log.Contains("NoSuchModel", eng::LogLevel::Warning));
   EXPECT_EQ(lib.GetMaterial("NoSuchMaterial"), lib.PlaceholderMaterial());
   EXPECT_TRUE(log.Contains("NoSuchMaterial", eng::LogLevel::Warning));
+}
+
+}  // namespace
+
+namespace {
+
+// A loading screen makes the models' meshes one a frame: each designer model exactly once, and a
+// renderer asking for one afterwards gets the mesh already made.
+TEST(ModelLibrary, PreparesEveryDesignerModelOnceAheadOfUse) {
+  testing_support::TestFolder folder("models");
+  std::filesystem::create_directories(folder.Path() / "records" / "Models");
+  const char* ground = R"({"type": "ModelData", "m_Stacked": true, "m_Parts": [
+    {"m_Shape": "cylinder", "m_Size": [4, 0.2, 4], "m_Position": [0, -0.1, 0], "m_Color": "#88cc44"},
+    {"m_Shape": "cylinder", "m_Size": [2, 0.2, 2], "m_Position": [0, 0.1, 0], "m_Color": "#44aa22"}]})";
+  const char* rock = R"({"type": "ModelData", "m_Parts": [{"m_Shape": "sphere", "m_Color": "#777777"}]})";
+  std::ofstream(folder.Path() / "records" / "Models" / "ground.json") << ground;
+  std::ofstream(folder.Path() / "records" / "Models" / "rock.json") << rock;
+  eng::DataLibrary data;
+  ASSERT_TRUE(data.Load(folder.Path().string())) << data.Errors().ToString();
+  eng::ModelLibrary lib;
+  int steps = 0;
+  while (lib.PrepareNext(data)) ++steps;
+  EXPECT_EQ(steps, 2);
+  EXPECT_FALSE(lib.PrepareNext(data));
+  const auto* model = data.Find<eng::ModelData>("ground");
+  ASSERT_NE(model, nullptr);
+  const eng::MeshPtr first = lib.GetMesh(*model);
+  EXPECT_GT(first->TriangleCount(), 4u);
+  EXPECT_EQ(lib.GetMesh(*model), first);
 }
 
 }  // namespace

@@ -157,3 +157,25 @@ TEST_F(UiFixture, BadNumbersDrawNothingAndNeverCrash) {
 }
 
 }  // namespace
+
+namespace {
+
+// Repeating sprites are drawn with a dearer shader, so they never share a draw command with plain
+// ones; plain quads on one page still merge into one command.
+TEST(UiBatchCommands, RepeatingSpritesGetTheirOwnCommand) {
+  eng::ui::UiBatch batch;
+  batch.SetTransform(glm::mat4(1), false, {100, 100});
+  const eng::ui::AtlasPage* page = reinterpret_cast<const eng::ui::AtlasPage*>(&batch);  // only compared, never read
+  const glm::vec4 uv(0, 0, 1, 1), white(1);
+  batch.Quad({0, 0}, {10, 10}, uv, white, page);
+  batch.Quad({10, 0}, {20, 10}, uv, white, page);
+  batch.Quad({20, 0}, {30, 10}, uv, white, page, {0, 0, 0.5f, 0.5f});
+  batch.Quad({30, 0}, {40, 10}, uv, white, page);
+  ASSERT_EQ(batch.Commands().size(), 3u);
+  EXPECT_FALSE(batch.Commands()[0].tiled);
+  EXPECT_EQ(batch.Commands()[0].indexCount, 12u);
+  EXPECT_TRUE(batch.Commands()[1].tiled);
+  EXPECT_FALSE(batch.Commands()[2].tiled);
+}
+
+}  // namespace

@@ -160,4 +160,20 @@ TEST_F(UiFixture, InactiveViewsAreLaidOutToo) {
   ExpectNear(glm::vec2(panel.GetTransform().Position()), {540 - 20, 960 - 20}, "hidden panel");
 }
 
+// A view shown after this frame's layout answers with the places this frame draws it at: asking
+// for its corners (or mapping a touch into it) lays its canvas out first, and only then.
+TEST_F(UiFixture, AViewShownSinceTheLayoutIsLaidOutWhenAskedWhereItIs) {
+  auto& canvas = Overlay("Canvas");
+  world.Frame(1.f / 60);
+  EXPECT_FALSE(canvas.LayoutStale());
+  UiRect& button = Rect("Button", canvas.GetObject(), {-20, -20}, {100, 100}, {1, 1});
+  EXPECT_TRUE(canvas.LayoutStale());
+  const auto corners = button.WorldCorners();
+  ExpectNear(glm::vec2(corners[0] + corners[2]) * 0.5f, {540 - 20, 960 - 20}, "shown button");
+  EXPECT_FALSE(canvas.LayoutStale());
+  glm::vec2 local;
+  ASSERT_TRUE(button.ScreenToLocal({540 - 20, 960 - 20}, local));
+  ExpectNear(local, {0, 0}, "touch at its centre");
+}
+
 }  // namespace
