@@ -107,7 +107,8 @@ class Checker {
       if (need->m_Needs.empty()) Problem(need->GetObject(), "the repair need asks for nothing");
       bool onlyMetal = !need->m_Needs.empty();
       for (const NeedCurrency::Need& n : need->m_Needs) {
-        CheckKind(need->GetObject(), n.m_Data, "the repair need asks for a kind that");
+        // Money and gems are the player's own, earned everywhere: only planet resources must be offered here.
+        if (!n.m_Data || n.m_Data->IsPlanetResource()) CheckKind(need->GetObject(), n.m_Data, "the repair need asks for a kind that");
         onlyMetal = onlyMetal && n.m_Data && n.m_Data->m_SaveKey == "Metal";
       }
       if (onlyMetal) Problem(need->GetObject(), "the repair need asks only for Metal: with metal switched off it could never be paid");
