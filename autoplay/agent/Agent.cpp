@@ -525,6 +525,11 @@ std::optional<Agent::Goal> Agent::MissionGoal() {
   // a resource whose kind a label asks for is harvested by them too.
   for (const auto& [needId, r] : m_Needs)
     if (Flat(r.need.position, m.target) < c_TargetNear) return std::nullopt;
+  // Units lying there (an asteroid's drop) are what it points at, not the rock they fell by.
+  if (auto pick = MissionPickGoal()) {
+    SetGoal(*pick, "picking up the " + pick->kind + " mission " + std::to_string(m.number) + " points at");
+    return m_Goal;
+  }
   for (const auto& [resourceId, r] : m_Resources) {
     if (Flat(r.resource.position, m.target) > r.resource.reach) continue;
     const bool asked = std::any_of(m_Needs.begin(), m_Needs.end(), [&](const auto& n) {
@@ -560,6 +565,18 @@ std::optional<Agent::Goal> Agent::MissionGoal() {
   g.arrive = 0.3f;
   SetGoal(g, "walking where the goal arrow of mission " + std::to_string(m.number) + " points (" + m.targetName + ")");
   return m_Goal;
+}
+
+std::optional<Agent::Goal> Agent::MissionPickGoal() const {
+  const MissionSight& m = m_Sight.mission;
+  if (m_Sight.player.BagFull()) return std::nullopt;  // room is made at the sell tab first
+  std::map<std::string, int> kinds;
+  for (const UnitSight& u : m_Sight.units)
+    if (Flat(u.position, m.target) < c_TargetNear) kinds[u.kind] = 1;
+  if (kinds.empty()) return std::nullopt;
+  auto pick = PickGoal(kinds);
+  if (pick && Flat(pick->point, m.target) >= c_TargetNear) return std::nullopt;  // a nearer one lying elsewhere
+  return pick;
 }
 
 void Agent::NoteOutOfReach(const MissionSight& _Mission, const std::string& _Why) {
@@ -844,4 +861,5 @@ bool Agent::Blocked(const std::string& _Id) const {
 void Agent::SetAside(const std::string& _Id, double _Seconds) { m_SetAside[_Id] = m_Sight.time + _Seconds; }
 
 }  // namespace autoplay
+
 

@@ -108,6 +108,8 @@ class Agent {
   std::optional<Goal> ClaimGoal() const;
   std::optional<Goal> MissionGoal();
   std::string MissionWords() const;
+  // A unit lying by the mission's target, to pick up.
+  std::optional<Goal> MissionPickGoal() const;
   void NoteOutOfReach(const MissionSight& _Mission, const std::string& _Why);
   void WaitForTheGame();
   std::optional<Goal> UpgradeGoal() const;
