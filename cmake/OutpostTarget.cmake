@@ -8,6 +8,10 @@ function(outpost_target_options target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
                            -fno-sanitize-recover=undefined,float-cast-overflow)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
+    # The test build keeps full debug information for the sanitizers' reports; compressed, its
+    # objects and half a dozen statically linked programs take a third of the disk.
+    target_compile_options(${target} PRIVATE -gz)
+    target_link_options(${target} PRIVATE -gz)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
       # clang 14 cannot emit its function-type checks into coroutine frames ("Cannot represent a
       # difference across sections"); the other checks stay.

@@ -108,6 +108,8 @@ void Agent::ForgetPlanet() {
   m_Resources.clear();
   m_Countdowns.clear();
   m_SetAside.clear();
+  m_BonusMisses.clear();
+  m_BonusChase.clear();
   m_OutOfReach.clear();
   m_Visited.clear();
   m_MissionOutOfReach.clear();
@@ -185,6 +187,10 @@ void Agent::Decide() {
   if ((m_Goal.plan != Plan::AIR || !KeepGoal()) && CombatGoal()) return;
   if (auto claim = ClaimGoal()) {
     SetGoal(*claim, "claiming the reward of mission " + std::to_string(m_Sight.mission.number) + " on the mission panel");
+    return;
+  }
+  if (auto sell = SellGoal()) {
+    SetGoal(*sell, "opening the desk's sell tab: the bag is full of what no price label asks for");
     return;
   }
   if (auto bonus = BonusGoal(); bonus && !(m_Goal.plan == Plan::BONUS && bonus->plan == Plan::BONUS && m_Goal.id == bonus->id)) {
@@ -391,17 +397,23 @@ void Agent::ChooseUpgrade() {
     s.toolTooWeak = s.toolTooWeak || (tooHard && !cuts);
     s.harvesting = s.harvesting || cuts;
   }
+  int askedOfBag = 0;
   for (const auto& [id, r] : m_Needs) {
     if (m_OutOfReach.count(r.need.owner) && !Reachable(r.need.position, r.need.reach * 0.6f)) continue;
     int owed = 0;
     for (const auto& [kind, amount] : r.need.owed)
       if (kind != m_Sight.desk.moneyKind) owed += amount;  // money takes no room in the bag
     s.bagTooSmall = s.bagTooSmall || (me.bagCapacity > 0 && owed > me.bagCapacity);
+    askedOfBag += owed;
     // Money is kept for a label it already covers; one still out of its means does not stop an
     // upgrade that makes the earning quicker.
     if (const int money = r.need.Owed(m_Sight.desk.moneyKind); money <= m_Sight.desk.money) s.reserve += money;
     s.fogTooFar = s.fogTooFar || (!FogAllows(r.need.position) && Reachable(r.need.position, r.need.reach * 0.6f));
   }
+  // The labels in reach together, or a mission's pickup a full bag has no room for, ask for more
+  // than the bag holds.
+  s.bagTooSmall = s.bagTooSmall || (me.bagCapacity > 0 && askedOfBag > me.bagCapacity) ||
+                  (me.BagFull() && m_Sight.mission.hasTarget && m_Goal.plan == Plan::MISSION);
   // A guard it avoids is unsafe by itself: what counts is that it could walk there.
   s.gunTooWeak = m_Combat.WantsFirePower(m_Sight, [this](const glm::vec3& _Point) { return Reachable(_Point, 0.5f) && FogAllows(_Point); });
   m_WantedUpgrade = UpgradePlanner::Choose(m_Sight.desk, s);
@@ -457,6 +469,8 @@ std::optional<Agent::Goal> Agent::UpgradeGoal() const {
 std::optional<Agent::Goal> Agent::PopupGoal() const {
   if (m_Sight.popups.empty()) return std::nullopt;
   const PopupSight& front = m_Sight.popups.front();
+  // The sell tab open: the surplus is sold before the tab is closed.
+  if (auto sell = SellStep()) return sell;
   // At the desk it first buys what it came for, with the row's button; just pressed, the row is
   // given time to show its next level before it is pressed again.
   if (CanBuyWantedUpgrade())
@@ -511,6 +525,11 @@ std::optional<Agent::Goal> Agent::MissionGoal() {
   // a resource whose kind a label asks for is harvested by them too.
   for (const auto& [needId, r] : m_Needs)
     if (Flat(r.need.position, m.target) < c_TargetNear) return std::nullopt;
+  // Units lying there (an asteroid's drop) are what it points at, not the rock they fell by.
+  if (auto pick = MissionPickGoal()) {
+    SetGoal(*pick, "picking up the " + pick->kind + " mission " + std::to_string(m.number) + " points at");
+    return m_Goal;
+  }
   for (const auto& [resourceId, r] : m_Resources) {
     if (Flat(r.resource.position, m.target) > r.resource.reach) continue;
     const bool asked = std::any_of(m_Needs.begin(), m_Needs.end(), [&](const auto& n) {
@@ -546,6 +565,18 @@ std::optional<Agent::Goal> Agent::MissionGoal() {
   g.arrive = 0.3f;
   SetGoal(g, "walking where the goal arrow of mission " + std::to_string(m.number) + " points (" + m.targetName + ")");
   return m_Goal;
+}
+
+std::optional<Agent::Goal> Agent::MissionPickGoal() const {
+  const MissionSight& m = m_Sight.mission;
+  if (m_Sight.player.BagFull()) return std::nullopt;  // room is made at the sell tab first
+  std::map<std::string, int> kinds;
+  for (const UnitSight& u : m_Sight.units)
+    if (Flat(u.position, m.target) < c_TargetNear) kinds[u.kind] = 1;
+  if (kinds.empty()) return std::nullopt;
+  auto pick = PickGoal(kinds);
+  if (pick && Flat(pick->point, m.target) >= c_TargetNear) return std::nullopt;  // a nearer one lying elsewhere
+  return pick;
 }
 
 void Agent::NoteOutOfReach(const MissionSight& _Mission, const std::string& _Why) {
@@ -652,6 +683,15 @@ std::optional<Agent::Goal> Agent::WorkGoal() {
     SetGoal(pay, payWords);
     return m_Goal;
   }
+  // Money comes from the desk's sell tab: harvest what grows near, to sell once the bag is full.
+  if (const std::string& money = m_Sight.desk.moneyKind; !money.empty() && wanted.count(money) && !me.BagFull()) {
+    std::map<std::string, int> anything;
+    for (const auto& [id, r] : m_Resources) anything[r.resource.kind] = 1;
+    if (auto harvest = HarvestGoal(anything)) {
+      SetGoal(*harvest, "harvesting " + harvest->id + " to sell for the " + money + " " + need->owner + " asks for");
+      return m_Goal;
+    }
+  }
   // Nothing in sight gives what this label asks for: look for it elsewhere.
   SetAside(need->id, 30);
   m_Doing = "looking for what " + need->owner + " asks for";
@@ -735,7 +775,8 @@ std::optional<Agent::Goal> Agent::ExploreGoal() {
     g.plan = Plan::EXPLORE;
     g.point = *ground;
     g.arrive = 0.5f;
-    std::string why = m_Doing.rfind("looking for", 0) == 0 ? m_Doing : "exploring: every price label in sight is paid or out of reach";
+    std::string why = m_Doing.rfind("looking for", 0) == 0 ? m_Doing.substr(0, m_Doing.find(" (out of reach:"))
+                                                          : "exploring: every price label in sight is paid or out of reach";
     if (!m_OutOfReach.empty()) {
       why += " (out of reach:";
       for (const std::string& owner : m_OutOfReach) why += " " + owner;
@@ -820,3 +861,5 @@ bool Agent::Blocked(const std::string& _Id) const {
 void Agent::SetAside(const std::string& _Id, double _Seconds) { m_SetAside[_Id] = m_Sight.time + _Seconds; }
 
 }  // namespace autoplay
+
+

@@ -108,12 +108,24 @@ class Agent {
   std::optional<Goal> ClaimGoal() const;
   std::optional<Goal> MissionGoal();
   std::string MissionWords() const;
+  // A unit lying by the mission's target, to pick up.
+  std::optional<Goal> MissionPickGoal() const;
   void NoteOutOfReach(const MissionSight& _Mission, const std::string& _Why);
   void WaitForTheGame();
   std::optional<Goal> UpgradeGoal() const;
   // A bonus on the ground near the way: walk onto it, then press its button once.
   std::optional<Goal> BonusGoal();
   bool KeepBonusGoal();
+  // A pickup it walked to or pressed in vain is left alone, each time for longer.
+  void RestBonus(const std::string& _Id);
+  // Walked to for longer than c_BonusWalk without its button doing its work: it is rested.
+  bool ChasedInVain(const std::string& _Id);
+  // Selling (AgentSelling.cpp): what is carried beyond what the price labels in reach ask for; a
+  // full bag with some is sold from the top bar's desk button, one sell line after the other.
+  std::map<std::string, int> Surplus() const;
+  bool WantsToSell() const;
+  std::optional<Goal> SellGoal() const;
+  std::optional<Goal> SellStep() const;
   // The wanted upgrade's next level can be paid now.
   bool CanBuyWantedUpgrade() const;
   // Weighs the desk's rows against what the errands meet (m_WantedUpgrade).
@@ -169,6 +181,8 @@ class Agent {
   std::map<std::string, RememberedResource> m_Resources;
   std::map<std::string, std::pair<glm::vec3, double>> m_Countdowns;  // id -> where, when it ends
   std::map<std::string, double> m_SetAside;  // id -> until when it is left alone
+  std::map<std::string, int> m_BonusMisses;     // bonus -> visits that brought nothing
+  std::map<std::string, double> m_BonusChase;  // bonus -> when the walk to it began
   std::set<std::string> m_OutOfReach;        // structures whose price label no way leads to, mission targets
   std::set<std::string> m_Visited;           // mission targets walked to
   std::string m_MissionOutOfReach;           // the entry of m_OutOfReach about the mission's target

@@ -22,6 +22,10 @@
 #include "game/economy/grinding/GrindCurrency.h"
 #include "game/economy/desk/Desk.h"
 #include "game/economy/desk/DeskManager.h"
+#include "game/economy/desk/DeskView.h"
+#include "game/economy/desk/ShopLine.h"
+#include "engine/ui/Slider.h"
+#include "game/player/BagManager.h"
 #include "game/economy/machines/Converter.h"
 #include "game/economy/machines/GenerateCurrency.h"
 #include "game/economy/machines/GenerateCurrencyByHour.h"
@@ -339,6 +343,31 @@ void GameScreenView::LookAtDesk(Sight& _Sight) const {
   for (const game::UpgradeData* upgrade : manager->GetUpgrades()) {
     const bool maxed = upgrade->IsMax();
     d.offers.push_back({upgrade->m_SaveKey, maxed ? 0 : upgrade->GetNextPrice(), maxed});
+  }
+  if (const game::ProgressionView* bar = game::ProgressionView::Instance(); bar && bar->IsVisible())
+    if (auto button = PressableButton(bar->m_DeskButton.Get())) d.sellButton = *button;
+  LookAtSellTab(d);
+}
+
+// The sell tab's lines while it shows: the kind, the amount its button sells, where its slider lies.
+void GameScreenView::LookAtSellTab(DeskSight& _Desk) const {
+  const game::DeskView* view = game::DeskView::Instance();
+  const game::BagManager* bag = game::BagManager::Instance();
+  if (!view || !bag || !view->IsVisible() || !view->IsShopTabSelected()) return;
+  _Desk.sellTab = true;
+  const auto& lines = bag->GetLines();
+  for (const auto& ref : view->GetShopLines()) {
+    const game::ShopLine* line = ref.Get();
+    if (!line || line->m_Index < 0 || static_cast<std::size_t>(line->m_Index) >= lines.size()) continue;
+    const game::BagManager::SellLine& data = lines[static_cast<std::size_t>(line->m_Index)];
+    const auto button = PressableButton(line->m_SellButton.Get());
+    const eng::ui::Slider* slider = line->m_Slider.Get();
+    const eng::ui::UiRect* rect = slider ? slider->GetObject().GetComponent<eng::ui::UiRect>() : nullptr;
+    if (!button || !rect || !slider->IsActiveAndEnabled() || !data.m_Enabled) continue;
+    const auto corners = rect->WorldCorners();
+    const float y = (corners[0].y + corners[2].y) * 0.5f;
+    _Desk.sellLines.push_back({KindOf(data.m_Data), data.m_Count, data.m_SellAmount, *button, {std::min(corners[0].x, corners[2].x), y},
+                               {std::max(corners[0].x, corners[2].x), y}});
   }
 }
 

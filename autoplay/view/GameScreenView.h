@@ -43,6 +43,7 @@ class GameScreenView final : public IScreenView {
   void LookAtMission(Sight& _Sight) const;
   void LookAtFilter(Sight& _Sight) const;
   void LookAtDesk(Sight& _Sight) const;
+  void LookAtSellTab(DeskSight& _Desk) const;
   void LookAtEnemies(Sight& _Sight) const;
   void LookAtBonuses(Sight& _Sight) const;
   void LookAtMachines(Sight& _Sight) const;

@@ -96,13 +96,26 @@ struct UpgradeOfferSight {
   bool maxed = false;
 };
 
-// The character desk: where to stop to open it, the money to pay with and what it sells.
+// One line of the desk's sell tab: the kind carried, how many of it the line's button sells now,
+// the button, and the slider that picks the amount (its left end sells one, its right end all).
+struct SellLineSight {
+  std::string kind;
+  int carried = 0, amount = 0;
+  ButtonSight sell;
+  glm::vec2 sliderLeft{0}, sliderRight{0};
+};
+
+// The character desk: where to stop to open it, the money to pay with and what it sells; the top
+// bar's button that opens its sell tab from anywhere, and the sell tab's lines while it shows.
 struct DeskSight {
   bool present = false;
   glm::vec3 position{0};
   int money = 0;
   std::vector<UpgradeOfferSight> offers;
   std::string moneyKind;  // the kind the desk takes, as price labels name it
+  ButtonSight sellButton;  // empty id: not shown
+  bool sellTab = false;    // the sell tab shows
+  std::vector<SellLineSight> sellLines;
 };
 
 // A guard in sight: where it stands and its life bar, and what a player learns of it after a fight

@@ -434,6 +434,76 @@ TEST(Agent, BuysAtTheDeskWhatItsErrandsNeedThenClosesIt) {
   EXPECT_EQ(played.events[0].position, glm::vec2(470, 680)) << "the close button";
 }
 
+// A full bag holds what no label in reach asks for any more: it opens the sell tab with the top bar's
+// button, sets the line's slider to that surplus and sells it, keeping what the labels still ask for.
+TEST(Agent, SellsTheSurplusOfAFullBagAtTheSellTab) {
+  struct SellCase {
+    const char* name;
+    std::function<void(FakeScreen&)> setUp;
+    glm::vec2 where;  // the first tap; (0, 0): no tap, it works on
+  };
+  const SellLineSight wood{"Wood", 20, 1, {"UI/DeskView/Panel/Sell/Lines/ShopLine/Sell", {400, 300}}, {100, 300}, {290, 300}};
+  const SellCase cases[] = {
+      {"the top bar's desk button, the sell tab not open yet", [](FakeScreen&) {}, {60, 920}},
+      {"the slider at the share of the surplus: 15 of the 20 carried",
+       [&](FakeScreen& s) {
+         s.sight.desk.sellTab = true;
+         s.sight.desk.sellLines = {wood};
+         s.sight.popups = {{"UI/DeskView", {{"\u00d7", {"UI/DeskView/Panel/Close", {470, 680}}}, {"1", wood.sell}}}};
+       },
+       {100 + 190.f * 14 / 19, 300}},
+      {"the line's button once the slider shows the surplus",
+       [&](FakeScreen& s) {
+         s.sight.desk.sellTab = true;
+         s.sight.desk.sellLines = {wood};
+         s.sight.desk.sellLines[0].amount = 15;
+         s.sight.popups = {{"UI/DeskView", {{"\u00d7", {"UI/DeskView/Panel/Close", {470, 680}}}, {"15", wood.sell}}}};
+       },
+       {400, 300}},
+      {"nothing: every unit carried is asked for by a label",
+       [](FakeScreen& s) { s.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 25}})}; }, {0, 0}},
+      {"nothing: the bag has room", [](FakeScreen& s) { s.sight.player.bagLoad = 12, s.sight.player.carried = {{"Wood", 12}}; }, {0, 0}},
+  };
+  for (const SellCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeScreen screen;
+    screen.sight.player.bagLoad = 20;
+    screen.sight.player.carried = {{"Wood", 20}, {"Money", 0}};
+    screen.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 5}})};
+    screen.sight.desk = {true, {0, 0, -6}, 0, {}, "Money", {"UI/ProgressionView/Buttons/Desk", {60, 920}}};
+    c.setUp(screen);
+    const Played played = Play(screen, 2);
+    ASSERT_FALSE(played.events.empty());
+    if (c.where == glm::vec2(0)) {
+      EXPECT_NE(played.events[0].position, glm::vec2(60, 920)) << "no sale";
+      continue;
+    }
+    EXPECT_EQ(played.events[0].kind, eng::PointerEvent::Kind::Down);
+    EXPECT_NEAR(played.events[0].position.x, c.where.x, 0.01f);
+    EXPECT_NEAR(played.events[0].position.y, c.where.y, 0.01f);
+  }
+}
+
+// A bonus that never shows a working button (no advert to play) is left for the errands, even when
+// a panel that opens on the way (a bonus lying on the desk's pad) interrupts the walk again and again.
+TEST(Agent, LeavesABonusWhoseButtonNeverWorks) {
+  FakeScreen screen;
+  screen.sight.player.carried = {{"Wood", 10}};
+  screen.sight.needs = {Label("Bubble", {-6, 0, 0}, {{"Wood", 10}})};
+  screen.sight.bonuses = {{"Planet/Bonus_RV_BagUpgrade", {2, 0, 0}, false, {}, {}, 0, false}};
+  Played played;
+  Finger finger([&](const eng::PointerEvent& e) { played.events.push_back(e); });
+  Agent agent(screen, finger, 1);
+  const int frames = 60 * 15;
+  for (int i = 0; i < frames; ++i, screen.sight.time += 1.0 / 60) {
+    screen.sight.popups.clear();
+    if (i % 120 == 0) screen.sight.popups = {{"UI/DeskView", {{"\u00d7", {"UI/DeskView/Panel/Close", {470, 680}}}}}};
+    agent.Step();
+  }
+  ASSERT_FALSE(played.events.empty());
+  EXPECT_LT(played.events.back().position.x, screen.sight.joystick.rest.x) << "on its way to the label, the bonus left alone";
+}
+
 TEST(Agent, ForgetsThePlanetItHasLeft) {
   FakeScreen screen;
   screen.sight.player.carried = {{"Wood", 10}};

@@ -5,7 +5,8 @@
 # grows the same bubbles as without countdowns, within 900 s of game time. The zoom mission starts
 # once the claimed level has grown and holds the astronaut under the goal filter: the agent presses
 # the zoom button the filter leaves open and plays on. With the bigger bag bought at the desk every
-# mission of the list ends, the asteroid's too, before the run ends stuck where the centre island ends.
+# mission of the list ends, the asteroid's too; the machines of the centre island then keep it busy to
+# the bound (status 0, no stuck period).
 # Usage: autoplay_countdowns.sh OUTPOST_EXE DATA_DIR
 set -u
 outpost=$1
@@ -16,7 +17,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$outpost" --headless --autoplay --seconds 900 --seed 1 --data-dir "$work/user" --report "$work/report.jsonl" \
   --remote B_OFFLINE_TIMER_BUBBLES_P1=true >"$work/out.txt" 2>&1
 status=$?
-[[ $status == 3 ]] || fail "expected the stuck status 3 once the centre island is done, got $status: $(tail -20 "$work/out.txt")"
+[[ $status == 0 ]] || fail "expected the run to reach its bound, got $status: $(tail -20 "$work/out.txt")"
 for button in Planet_Aurora/CenterBubble/BubbleSpotTimer/Container/Button Planet_Aurora/EastCloseBubble/BubbleSpotTimer/Container/Button \
   UI/GoalFilterView/Hole/Button; do
   grep -qF "UI: click on '$button'" "$work/out.txt" || fail "the agent never pressed $button"
@@ -41,7 +42,7 @@ want = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M07_ZoomOut", "
 if ended != want:
     print("FAIL: missions ended", ended, "expected", want); sys.exit(1)
 stuck = [e["why"] for e in events if e["event"] == "stuck"]
-if not stuck:
-    print("FAIL: the run did not end stuck where the centre island ends"); sys.exit(1)
+if stuck:
+    print("FAIL: stuck while the machines had work:", stuck); sys.exit(1)
 PY
 echo "autoplay_countdowns: OK"

@@ -42,7 +42,7 @@ missions = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M07_ZoomOut
             "M17b_OpenEastClose", "M23_AsteroidWood"]
 expected = {("first payment", None, None), ("bubble level", "CenterBubble", 2), ("bubble level", "CenterBubble", 3),
             ("bubble level", "EastCloseBubble", 1), ("bubble level", "EastCloseBubble", 2),
-            ("machine unlocked", "Extractor_Wood", None)}
+            ("machine unlocked", "Extractor_Wood", None), ("machine unlocked", "Converter_Plank", None)}
 ended = [k for k in keys if isinstance(k, str)]
 if ended != missions: fail(f"missions ended {ended}, expected {missions} in that order")
 keys = [k for k in keys if not isinstance(k, str)]

@@ -11,7 +11,6 @@
 #include "engine/data/DataLibrary.h"
 #include "engine/data/JsonScene.h"
 #include "engine/data/Template.h"
-#include "engine/platform/GlContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
@@ -20,7 +19,7 @@
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/currency/WorldCurrencyUI.h"
 #include "game/economy/currency/WorldHUBCurrencyUI.h"
-#include "game/framework/SceneWorld.h"
+#include "tests/support/OffscreenScene.h"
 
 namespace game {
 namespace {
@@ -35,28 +34,12 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "HUB", "position": [3, 0, 4], "children": [{"name": "Hub", "template": "world_hub_currency_ui"}]}]})";
 
 TEST(CurrencyOffscreen, UnitsAndLabelsDraw) {
-  const glm::ivec2 size(540, 960);
-  eng::GlContext::Options o;
-  o.mode = eng::GlContext::Mode::Offscreen;
-  o.width = size.x;
-  o.height = size.y;
-  std::string error;
-  auto context = eng::GlContext::Create(o, error);
-  if (!context) GTEST_SKIP() << "no EGL display can be opened here: " << error;
-
-  eng::World world{3};
-  SceneWorld::Scope sceneScope(world);
-  eng::DataLibrary data;
-  ASSERT_TRUE(data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data")) << data.Errors().ToString();
-  data.Install(world);
-  eng::RenderSettings::Of(world).SetScreenSize(size);
-  eng::ui::UiSystem::Of(world);
-  auto& renderer = world.AddSystem<eng::RenderSystem>(world);
-  renderer.Attach();
-  renderer.SetOffscreenScreen(size);
-  auto scene = eng::JsonScene::FromText(&data, "currency offscreen scene", kScene);
-  ASSERT_TRUE(scene->Prepare([](float) {}));
-  ASSERT_TRUE(scene->Build(world));
+  OffscreenScene screen({540, 960}, 3);
+  if (!screen.HasContext()) GTEST_SKIP() << "no EGL display can be opened here: " << screen.ContextError();
+  ASSERT_TRUE(screen.Build("currency offscreen scene", kScene));
+  eng::World& world = screen.world;
+  eng::DataLibrary& data = screen.data;
+  eng::RenderSystem& renderer = screen.Renderer();
 
   const char* kinds[] = {"Money", "RVTicket", "Wood", "Metal", "Gold", "Diamond", "Fish", "Plank"};
   for (int i = 0; i < 8; ++i) {
@@ -90,7 +73,6 @@ TEST(CurrencyOffscreen, UnitsAndLabelsDraw) {
   std::filesystem::path dir = std::filesystem::path(OUTPOST_BINARY_DIR) / "screenshots";
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(img.WritePng((dir / "currency_units_and_labels.png").string()));
-  renderer.Detach();
 }
 
 }  // namespace

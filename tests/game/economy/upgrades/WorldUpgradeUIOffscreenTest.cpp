@@ -9,14 +9,13 @@
 #include "engine/core/World.h"
 #include "engine/data/DataLibrary.h"
 #include "engine/data/JsonScene.h"
-#include "engine/platform/GlContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/economy/upgrades/StatUpgradeUI.h"
 #include "game/economy/upgrades/WorldUpgradeUI.h"
-#include "game/framework/SceneWorld.h"
+#include "tests/support/OffscreenScene.h"
 
 namespace game {
 namespace {
@@ -33,28 +32,11 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "Stats", "position": [3, 0, -3], "children": [{"name": "Upgrade", "template": "world_upgrade_ui"}]}]})";
 
 TEST(WorldUpgradeUIOffscreen, LooksDrawLegibly) {
-  const glm::ivec2 size(540, 960);
-  eng::GlContext::Options o;
-  o.mode = eng::GlContext::Mode::Offscreen;
-  o.width = size.x;
-  o.height = size.y;
-  std::string error;
-  auto context = eng::GlContext::Create(o, error);
-  if (!context) GTEST_SKIP() << "no EGL display can be opened here: " << error;
-
-  eng::World world{3};
-  SceneWorld::Scope sceneScope(world);
-  eng::DataLibrary data;
-  ASSERT_TRUE(data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data")) << data.Errors().ToString();
-  data.Install(world);
-  eng::RenderSettings::Of(world).SetScreenSize(size);
-  eng::ui::UiSystem::Of(world);
-  auto& renderer = world.AddSystem<eng::RenderSystem>(world);
-  renderer.Attach();
-  renderer.SetOffscreenScreen(size);
-  auto scene = eng::JsonScene::FromText(&data, "upgrade widget offscreen scene", kScene);
-  ASSERT_TRUE(scene->Prepare([](float) {}));
-  ASSERT_TRUE(scene->Build(world));
+  OffscreenScene screen({540, 960}, 3);
+  if (!screen.HasContext()) GTEST_SKIP() << "no EGL display can be opened here: " << screen.ContextError();
+  ASSERT_TRUE(screen.Build("upgrade widget offscreen scene", kScene));
+  eng::World& world = screen.world;
+  eng::RenderSystem& renderer = screen.Renderer();
 
   auto widget = [&](const char* _Name) { return world.Find(std::string(_Name) + "/Upgrade")->GetComponent<WorldUpgradeUI>(); };
   widget("Buyable")->RefreshUpgrade(2, "Money", 40, true, false);
@@ -72,7 +54,6 @@ TEST(WorldUpgradeUIOffscreen, LooksDrawLegibly) {
   std::filesystem::path dir = std::filesystem::path(OUTPOST_BINARY_DIR) / "screenshots";
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(img.WritePng((dir / "world_upgrade_ui.png").string()));
-  renderer.Detach();
 }
 
 }  // namespace

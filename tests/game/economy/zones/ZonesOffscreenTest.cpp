@@ -13,7 +13,6 @@
 #include "engine/data/DataLibrary.h"
 #include "engine/data/JsonScene.h"
 #include "engine/data/Template.h"
-#include "engine/platform/GlContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSettings.h"
@@ -21,12 +20,12 @@
 #include "engine/ui/UiSystem.h"
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
-#include "game/framework/SceneWorld.h"
 #include "game/economy/needs/DisplayNeedCompletion.h"
 #include "game/economy/needs/NeedCurrency.h"
 #include "game/economy/needs/WorldBuildingInfoBuble.h"
 #include "game/economy/zones/CurrencyZone_Dropable.h"
 #include "game/economy/zones/CurrencyZone_Pickable.h"
+#include "tests/support/OffscreenScene.h"
 
 namespace game {
 namespace {
@@ -56,28 +55,12 @@ int RingPixels(const eng::Image& img) {
 }
 
 TEST(ZonesOffscreen, ZonesNeedsAndSpotsDraw) {
-  const glm::ivec2 size(540, 960);
-  eng::GlContext::Options o;
-  o.mode = eng::GlContext::Mode::Offscreen;
-  o.width = size.x;
-  o.height = size.y;
-  std::string error;
-  auto context = eng::GlContext::Create(o, error);
-  if (!context) GTEST_SKIP() << "no EGL display can be opened here: " << error;
-
-  eng::World world{5};
-  SceneWorld::Scope sceneScope(world);
-  eng::DataLibrary data;
-  ASSERT_TRUE(data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data")) << data.Errors().ToString();
-  data.Install(world);
-  eng::RenderSettings::Of(world).SetScreenSize(size);
-  eng::ui::UiSystem::Of(world);
-  auto& renderer = world.AddSystem<eng::RenderSystem>(world);
-  renderer.Attach();
-  renderer.SetOffscreenScreen(size);
-  auto scene = eng::JsonScene::FromText(&data, "zones offscreen scene", kScene);
-  ASSERT_TRUE(scene->Prepare([](float) {}));
-  ASSERT_TRUE(scene->Build(world));
+  OffscreenScene screen({540, 960}, 5);
+  if (!screen.HasContext()) GTEST_SKIP() << "no EGL display can be opened here: " << screen.ContextError();
+  ASSERT_TRUE(screen.Build("zones offscreen scene", kScene));
+  eng::World& world = screen.world;
+  eng::DataLibrary& data = screen.data;
+  eng::RenderSystem& renderer = screen.Renderer();
 
   auto* input = world.Find("Input")->GetComponent<CurrencyZone_Dropable>();
   auto* output = world.Find("Output")->GetComponent<CurrencyZone_Pickable>();
@@ -105,7 +88,6 @@ TEST(ZonesOffscreen, ZonesNeedsAndSpotsDraw) {
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(img.WritePng((dir / "zones_needs_and_spots.png").string()));
   EXPECT_GT(RingPixels(img), 800) << "the progress ring is drawn on the ground";
-  renderer.Detach();
 }
 
 }  // namespace
