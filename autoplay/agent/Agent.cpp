@@ -29,13 +29,22 @@ constexpr double c_HarvestGiveUp = 20;
 // The spare oxygen, in seconds, kept for the walk back into the air.
 constexpr float c_AirMargin = 3;
 constexpr double c_WayRefresh = 0.5;
-// A price label or a resource this close to a mission's target is what the mission points at.
+// A resource or units this close to a mission's target are what the mission points at.
 constexpr float c_TargetNear = 4;
 // Walking to a mission's target: how long at most, how long to look around there, and how long
 // before going there again.
 constexpr double c_MissionWalk = 20;
 constexpr double c_MissionLook = 3;
 constexpr double c_MissionRest = 30;
+
+// The goal arrow stands over the structure it points at, so the label it points at is that
+// structure's own. Nearness alone is no sign: a pad may stand by a nugget the arrow points at.
+bool MissionAsks(const MissionSight& _Mission, const NeedSight& _Need) {
+  if (!_Mission.hasTarget || _Mission.targetName.empty()) return false;
+  if (_Need.owner == _Mission.targetName) return true;
+  const std::string segment = _Mission.targetName + "/";
+  return _Need.id.rfind(segment, 0) == 0 || _Need.id.find("/" + segment) != std::string::npos;
+}
 
 }  // namespace
 
@@ -521,10 +530,10 @@ std::optional<Agent::Goal> Agent::MissionGoal() {
     m_MissionOutOfReach.clear();
   }
   if (!m.hasTarget || Blocked(id)) return std::nullopt;
-  // A target with a price label beside it is paid for by the errands (ChooseNeed puts it first);
+  // A target with a price label of its own is paid for by the errands (ChooseNeed puts it first);
   // a resource whose kind a label asks for is harvested by them too.
   for (const auto& [needId, r] : m_Needs)
-    if (Flat(r.need.position, m.target) < c_TargetNear) return std::nullopt;
+    if (MissionAsks(m, r.need)) return std::nullopt;
   // Units lying there (an asteroid's drop) are what it points at, not the rock they fell by.
   if (auto pick = MissionPickGoal()) {
     SetGoal(*pick, "picking up the " + pick->kind + " mission " + std::to_string(m.number) + " points at");
@@ -602,7 +611,7 @@ const NeedSight* Agent::ChooseNeed() {
     if (Blocked(id)) continue;
     int left = 0;
     for (const auto& [kind, owed] : r.need.owed) left += std::max(0, owed - me.Carried(kind));
-    const bool missionAsks = mission.hasTarget && Flat(r.need.position, mission.target) < c_TargetNear;
+    const bool missionAsks = MissionAsks(mission, r.need);
     ranked.push_back({{!missionAsks, left, Flat(me.position, r.need.position)}, &r.need});
   }
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

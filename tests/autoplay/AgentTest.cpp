@@ -201,6 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
                s.sight.mission = Mission("M08_Nugget", "GoldNugget", {0, 0, -6});
              },
              Expect::DRAG_DOWN},
+        Case{"WalksToTheNuggetPastAnotherStructuresLabelBesideIt",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Teleporter", {2.4f, 0, -5.6f}, {{"Wood", 20}, {"Gold", 5}})};
+               s.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+               s.sight.mission = Mission("M08_Nugget", "GoldNugget", {0, 0, -6});
+             },
+             Expect::DRAG_DOWN},
         Case{"GoesOnWithItsErrandsWhenTheTargetIsAcrossTheWater",
              [](FakeScreen& s) {
                s.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
