@@ -17,6 +17,7 @@
 #include "game/world/bubbles/BubbleSpot.h"
 #include "game/world/spaceship/Revivable_NewSpaceship.h"
 #include "game/world/spaceship/Revivable_SpaceShip.h"
+#include "game/world/structures/StructureCheck.h"
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/grinding/GrindCurrency.h"
@@ -54,6 +55,7 @@ class Checker {
     if (!CombatCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
     if (!HubCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
     if (!MachineCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
+    if (!StructureCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
     CheckSpaceship();
     CheckRepairables();
     CheckMiniMap();
