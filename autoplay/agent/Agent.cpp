@@ -17,6 +17,15 @@ namespace {
 
 float Flat(const glm::vec3& _A, const glm::vec3& _B) { return glm::length(glm::vec2(_A.x - _B.x, _A.z - _B.z)); }
 
+float WayLength(glm::vec3 _From, const std::vector<glm::vec3>& _Way) {
+  float length = 0;
+  for (const glm::vec3& p : _Way) {
+    length += Flat(_From, p);
+    _From = p;
+  }
+  return length;
+}
+
 // How long a remembered resource that was seen depleted is taken to need to grow back.
 constexpr double c_RegrowGuess = 40;
 // Standing at a pay area or a resource with nothing changing for this long ends the visit.
@@ -36,6 +45,8 @@ constexpr float c_TargetNear = 4;
 constexpr double c_MissionWalk = 20;
 constexpr double c_MissionLook = 3;
 constexpr double c_MissionRest = 30;
+// A teleporter ride costs the stop on the pad: it is taken when it saves at least this many metres.
+constexpr float c_TeleportGain = 8;
 
 // The goal arrow stands over the structure it points at, so the label it points at is that
 // structure's own. Nearness alone is no sign: a pad may stand by a nugget the arrow points at.
@@ -816,6 +827,31 @@ void Agent::Walk() {
   const PlayerSight& me = m_Sight.player;
   if (m_Way.empty() || m_Sight.time - m_WayTime > c_WayRefresh) {
     m_WayTime = m_Sight.time;
+    m_Pad.reset();
+    if (m_LandedOn && Flat(me.position, *m_LandedOn) > 2) m_LandedOn.reset();
+    if (auto route = RouteTo(m_Goal.point, m_Goal.arrive); route && route->pad) {
+      m_Way = route->way;
+      m_Pad = route->pad;
+      m_Landing = route->landing;
+    }
+  }
+  if (m_Pad && Flat(me.position, m_Landing) < 1) {
+    // Carried over: the rest of the way starts here.
+    m_Pad.reset();
+    m_Way.clear();
+    m_WayTime = -1;
+    m_Finger.Lift();
+    return;
+  }
+  if (m_Pad) {
+    if (Flat(me.position, *m_Pad) < 0.3f) {
+      // Standing still on the pad is the ride; the way is looked at again from wherever he lands.
+      m_Finger.Lift();
+      m_LandedOn = m_Landing;
+      m_WayTime = m_Sight.time;
+      return;
+    }
+  } else if (m_Way.empty() || m_WayTime == m_Sight.time) {
     auto way = m_View.WayTo(me.position, m_Goal.point);
     // A mission's target may stand off the ground (a fishing spot on the water): the way leads to
     // the ground nearest to it.
@@ -842,9 +878,28 @@ void Agent::Walk() {
   else m_Finger.PressOrDrag(stick.rest + direction * stick.amplitude * tilt);
 }
 
-bool Agent::Reachable(const glm::vec3& _Point, float _Tolerance) const {
-  const auto way = m_View.WayTo(m_Sight.player.position, _Point);
-  return way && Flat(way->back(), _Point) <= _Tolerance + 0.05f;
+bool Agent::Reachable(const glm::vec3& _Point, float _Tolerance) const { return RouteTo(_Point, _Tolerance).has_value(); }
+
+std::optional<Agent::Route> Agent::RouteTo(const glm::vec3& _Point, float _Tolerance) const {
+  const glm::vec3 me = m_Sight.player.position;
+  std::optional<Route> best;
+  float bestLength = std::numeric_limits<float>::max();
+  if (auto way = m_View.WayTo(me, _Point); way && !way->empty() && Flat(way->back(), _Point) <= _Tolerance + 0.05f) {
+    bestLength = WayLength(me, *way);
+    best = Route{std::move(*way), std::nullopt};
+  }
+  for (const TeleporterSight& t : m_Sight.teleporters) {
+    if (m_LandedOn && Flat(*m_LandedOn, t.position) < t.radius) continue;  // just carried onto it
+    auto toPad = m_View.WayTo(me, t.position);
+    if (!toPad || toPad->empty() || Flat(toPad->back(), t.position) > 0.3f) continue;
+    auto onward = m_View.WayTo(t.destination, _Point);
+    if (!onward || onward->empty() || Flat(onward->back(), _Point) > _Tolerance + 0.05f) continue;
+    const float length = WayLength(me, *toPad) + WayLength(t.destination, *onward);
+    if (length + c_TeleportGain >= bestLength) continue;
+    bestLength = length;
+    best = Route{std::move(*toPad), t.position, t.destination};
+  }
+  return best;
 }
 
 float Agent::OutsideAir(const glm::vec3& _Point) const {
