@@ -7,6 +7,8 @@ namespace game {
 
 ENG_COMPONENT(Revivable_FishingBridge);
 
+void Revivable_FishingBridge::BindFields(eng::Fields<Revivable_FishingBridge>& f) { Revivable::BindFields(f); }
+
 void Revivable_FishingBridge::OnBegin() {
   if (!IsRevived() && !IsTemporaryRevived()) Transformation::PlayAll(GetDeadTransfos(), true);
 }

@@ -7,7 +7,7 @@ namespace game {
 // living colours before the fog's revival pass reaches it.
 class Revivable_FishingBridge : public Revivable {
  public:
-  static void BindFields(eng::Fields<Revivable_FishingBridge>& f) { Revivable::BindFields(f); }
+  static void BindFields(eng::Fields<Revivable_FishingBridge>& f);
 
  protected:
   // Its renderers take their materials as they are made, after their parent: the dead look is

@@ -11,6 +11,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/data/Template.h"
 #include "engine/nav/NavBlocker.h"
 #include "engine/nav/NavPath.h"
 #include "engine/nav/NavSystem.h"
@@ -58,9 +59,9 @@ class StructuresPlanetTest : public ShippedGameTest {
   // Whether a walker gets from the shore to the far end of the pond bridge's deck.
   eng::NavPathStatus OntoTheDeck(const Revivable_NewBridge& _Bridge) {
     const eng::Transform& t = _Bridge.GetObject().GetTransform();
-    const glm::vec3 along = t.Rotation() * glm::vec3(1.4f, 0, 0);
+    const glm::vec3 seaward = t.Rotation() * glm::vec3(-1.4f, 0, 0);  // its local +x points at the shore
     eng::NavPath path;
-    eng::NavSystem::Of(world).CalculatePath(t.Position() - along * 1.6f, t.Position() + along, path);
+    eng::NavSystem::Of(world).CalculatePath(t.Position() - seaward * 1.6f, t.Position() + seaward, path);
     return path.status;
   }
   void PayWood(Revivable_Exploitable& _Deposit) {
@@ -79,7 +80,7 @@ TEST_F(StructuresPlanetTest, ThePondBridgeIsBuiltByTheCentreBubblesThirdCircleAn
   ASSERT_EQ(bridge->m_BubbleStepIndex, 2);
   EXPECT_FALSE(bridge->IsRepaired());
   EXPECT_TRUE(bridge->m_Blocker->Enabled());
-  EXPECT_NE(OntoTheDeck(*bridge), eng::NavPathStatus::Complete) << "the unbuilt deck can be walked onto";
+  EXPECT_EQ(OntoTheDeck(*bridge), eng::NavPathStatus::Partial) << "the unbuilt deck can be walked onto";
   centre->LevelUp();
   Seconds(1);
   EXPECT_FALSE(bridge->IsRepaired()) << "the second circle is not its level";
