@@ -198,7 +198,7 @@ TEST_F(StructuresPlanetTest, PicturesOfABridgeHalfPaidAndBuilt) {
   const OffscreenShot half = ShootOffscreen(world, "planet1_bridge_half", 1);
   if (half.NoContext()) GTEST_SKIP() << "no GL context on this machine";
   ASSERT_EQ(half.status, 0);
-  stack->GiveCurrency(*wood, price);
+  stack->GiveCurrency(*wood, price - price / 2);
   player->Teleport(bridge->GetTransform().Position() + glm::vec3(-3.2f, 0, -1.4f));
   Seconds(5);
   ASSERT_TRUE(bridge->IsRepaired());
