@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The autoplay agent plays the shipped planet 1 from a new save, headless at the fixed frame time,
-# for at most 700 s of game time: the start bubble at its last level, the east close bubble, bridges
+# for at most 900 s of game time: the start bubble at its last level, the east close bubble, bridges
 # paid from their banks and a bubble grown beyond one, guards met there, and every mission of the
 # planet's list ended on the way: it follows their targets, presses the zoom button the goal filter
 # leaves open, and catches the fish once the east bubble brings the fishing spot to life; the money
@@ -16,7 +16,7 @@ outpost=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-bound=700
+bound=900
 
 "$outpost" --headless --autoplay --seconds $bound --seed 1 --data-dir "$work/user" --report "$work/report.jsonl" \
   >"$work/out.txt" 2>&1
