@@ -17,6 +17,15 @@ namespace {
 
 float Flat(const glm::vec3& _A, const glm::vec3& _B) { return glm::length(glm::vec2(_A.x - _B.x, _A.z - _B.z)); }
 
+float WayLength(glm::vec3 _From, const std::vector<glm::vec3>& _Way) {
+  float length = 0;
+  for (const glm::vec3& p : _Way) {
+    length += Flat(_From, p);
+    _From = p;
+  }
+  return length;
+}
+
 // How long a remembered resource that was seen depleted is taken to need to grow back.
 constexpr double c_RegrowGuess = 40;
 // Standing at a pay area or a resource with nothing changing for this long ends the visit.
@@ -29,13 +38,24 @@ constexpr double c_HarvestGiveUp = 20;
 // The spare oxygen, in seconds, kept for the walk back into the air.
 constexpr float c_AirMargin = 3;
 constexpr double c_WayRefresh = 0.5;
-// A price label or a resource this close to a mission's target is what the mission points at.
+// A resource or units this close to a mission's target are what the mission points at.
 constexpr float c_TargetNear = 4;
 // Walking to a mission's target: how long at most, how long to look around there, and how long
 // before going there again.
 constexpr double c_MissionWalk = 20;
 constexpr double c_MissionLook = 3;
 constexpr double c_MissionRest = 30;
+// A teleporter ride costs the stop on the pad: it is taken when it saves at least this many metres.
+constexpr float c_TeleportGain = 8;
+
+// The goal arrow stands over the structure it points at, so the label it points at is that
+// structure's own. Nearness alone is no sign: a pad may stand by a nugget the arrow points at.
+bool MissionAsks(const MissionSight& _Mission, const NeedSight& _Need) {
+  if (!_Mission.hasTarget || _Mission.targetName.empty()) return false;
+  if (_Need.owner == _Mission.targetName) return true;
+  const std::string segment = _Mission.targetName + "/";
+  return _Need.id.rfind(segment, 0) == 0 || _Need.id.find("/" + segment) != std::string::npos;
+}
 
 }  // namespace
 
@@ -521,10 +541,10 @@ std::optional<Agent::Goal> Agent::MissionGoal() {
     m_MissionOutOfReach.clear();
   }
   if (!m.hasTarget || Blocked(id)) return std::nullopt;
-  // A target with a price label beside it is paid for by the errands (ChooseNeed puts it first);
+  // A target with a price label of its own is paid for by the errands (ChooseNeed puts it first);
   // a resource whose kind a label asks for is harvested by them too.
   for (const auto& [needId, r] : m_Needs)
-    if (Flat(r.need.position, m.target) < c_TargetNear) return std::nullopt;
+    if (MissionAsks(m, r.need)) return std::nullopt;
   // Units lying there (an asteroid's drop) are what it points at, not the rock they fell by.
   if (auto pick = MissionPickGoal()) {
     SetGoal(*pick, "picking up the " + pick->kind + " mission " + std::to_string(m.number) + " points at");
@@ -602,7 +622,7 @@ const NeedSight* Agent::ChooseNeed() {
     if (Blocked(id)) continue;
     int left = 0;
     for (const auto& [kind, owed] : r.need.owed) left += std::max(0, owed - me.Carried(kind));
-    const bool missionAsks = mission.hasTarget && Flat(r.need.position, mission.target) < c_TargetNear;
+    const bool missionAsks = MissionAsks(mission, r.need);
     ranked.push_back({{!missionAsks, left, Flat(me.position, r.need.position)}, &r.need});
   }
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -807,6 +827,31 @@ void Agent::Walk() {
   const PlayerSight& me = m_Sight.player;
   if (m_Way.empty() || m_Sight.time - m_WayTime > c_WayRefresh) {
     m_WayTime = m_Sight.time;
+    m_Pad.reset();
+    if (m_LandedOn && Flat(me.position, *m_LandedOn) > 2) m_LandedOn.reset();
+    if (auto route = RouteTo(m_Goal.point, m_Goal.arrive); route && route->pad) {
+      m_Way = route->way;
+      m_Pad = route->pad;
+      m_Landing = route->landing;
+    }
+  }
+  if (m_Pad && Flat(me.position, m_Landing) < 1) {
+    // Carried over: the rest of the way starts here.
+    m_Pad.reset();
+    m_Way.clear();
+    m_WayTime = -1;
+    m_Finger.Lift();
+    return;
+  }
+  if (m_Pad) {
+    if (Flat(me.position, *m_Pad) < 0.3f) {
+      // Standing still on the pad is the ride; the way is looked at again from wherever he lands.
+      m_Finger.Lift();
+      m_LandedOn = m_Landing;
+      m_WayTime = m_Sight.time;
+      return;
+    }
+  } else if (m_Way.empty() || m_WayTime == m_Sight.time) {
     auto way = m_View.WayTo(me.position, m_Goal.point);
     // A mission's target may stand off the ground (a fishing spot on the water): the way leads to
     // the ground nearest to it.
@@ -833,9 +878,28 @@ void Agent::Walk() {
   else m_Finger.PressOrDrag(stick.rest + direction * stick.amplitude * tilt);
 }
 
-bool Agent::Reachable(const glm::vec3& _Point, float _Tolerance) const {
-  const auto way = m_View.WayTo(m_Sight.player.position, _Point);
-  return way && Flat(way->back(), _Point) <= _Tolerance + 0.05f;
+bool Agent::Reachable(const glm::vec3& _Point, float _Tolerance) const { return RouteTo(_Point, _Tolerance).has_value(); }
+
+std::optional<Agent::Route> Agent::RouteTo(const glm::vec3& _Point, float _Tolerance) const {
+  const glm::vec3 me = m_Sight.player.position;
+  std::optional<Route> best;
+  float bestLength = std::numeric_limits<float>::max();
+  if (auto way = m_View.WayTo(me, _Point); way && !way->empty() && Flat(way->back(), _Point) <= _Tolerance + 0.05f) {
+    bestLength = WayLength(me, *way);
+    best = Route{std::move(*way), std::nullopt};
+  }
+  for (const TeleporterSight& t : m_Sight.teleporters) {
+    if (m_LandedOn && Flat(*m_LandedOn, t.position) < t.radius) continue;  // just carried onto it
+    auto toPad = m_View.WayTo(me, t.position);
+    if (!toPad || toPad->empty() || Flat(toPad->back(), t.position) > 0.3f) continue;
+    auto onward = m_View.WayTo(t.destination, _Point);
+    if (!onward || onward->empty() || Flat(onward->back(), _Point) > _Tolerance + 0.05f) continue;
+    const float length = WayLength(me, *toPad) + WayLength(t.destination, *onward);
+    if (length + c_TeleportGain >= bestLength) continue;
+    bestLength = length;
+    best = Route{std::move(*toPad), t.position, t.destination};
+  }
+  return best;
 }
 
 float Agent::OutsideAir(const glm::vec3& _Point) const {

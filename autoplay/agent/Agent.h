@@ -159,6 +159,14 @@ class Agent {
   void SetGoal(Goal _Goal, std::string _Doing);
 
   bool Reachable(const glm::vec3& _Point, float _Tolerance) const;
+  // The way to `_Point` (ending within `_Tolerance` of it): straight there, or to a lit teleporter
+  // pad (`pad`) when the ride makes it much shorter or is the only way.
+  struct Route {
+    std::vector<glm::vec3> way;
+    std::optional<glm::vec3> pad;
+    glm::vec3 landing{0};  // where the pad puts him
+  };
+  std::optional<Route> RouteTo(const glm::vec3& _Point, float _Tolerance) const;
   float OutsideAir(const glm::vec3& _Point) const;
   // Out and back on one bar of oxygen...
   bool FogAllows(const glm::vec3& _Point) const;
@@ -176,6 +184,10 @@ class Agent {
   std::string m_Doing = "waiting for the game";
   MachineErrands::Errand m_Errand;  // the machine errand under way (Plan::MACHINE)
   std::vector<glm::vec3> m_Way;
+  std::optional<glm::vec3> m_Pad;  // the teleporter pad the way ends on
+  glm::vec3 m_Landing{0};          // and where it puts him
+  // The pad he was carried onto: it does not carry him back until he has stepped off it.
+  std::optional<glm::vec3> m_LandedOn;
   double m_WayTime = -1;
   std::map<std::string, Remembered> m_Needs;
   std::map<std::string, RememberedResource> m_Resources;

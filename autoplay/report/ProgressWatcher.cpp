@@ -52,6 +52,7 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
     m_ShipSteps = _Progress.shipSteps;
     m_Fallen.clear();
     for (const std::string& machine : _Progress.machinesUnlocked) m_Reached.insert({m_Planet, "machine " + machine});
+    for (const std::string& structure : _Progress.structuresRepaired) m_Reached.insert({m_Planet, "structure " + structure});
     return progressed;
   }
   if (_Progress.paidUnits > m_Paid) {
@@ -85,6 +86,13 @@ bool ProgressWatcher::Watch(double _Time, const ProgressSight& _Progress) {
     nlohmann::ordered_json details;
     details["structure"] = machine;
     m_Report.Milestone(_Time, m_Planet, "machine unlocked", std::move(details));
+    progressed = true;
+  }
+  for (const std::string& structure : _Progress.structuresRepaired) {
+    if (!m_Reached.insert({m_Planet, "structure " + structure}).second) continue;
+    nlohmann::ordered_json details;
+    details["structure"] = structure;
+    m_Report.Milestone(_Time, m_Planet, "structure repaired", std::move(details));
     progressed = true;
   }
   if (WatchLeaving(_Time, _Progress)) progressed = true;

@@ -17,7 +17,8 @@ namespace autoplay {
 //   milestone  a step of the planet reached for the first time ("first payment", "bubble level"
 //              with the structure and its level, "mission ended" with the mission's name, "ship
 //              step" with its number, "take-off", "guard defeated" with the run's count so far,
-//              "upgrade bought" with the upgrade and its level, "next planet loaded")
+//              "upgrade bought" with the upgrade and its level, "machine unlocked" and "structure
+//              repaired" with the structure, "next planet loaded")
 //   death      the astronaut ran out of oxygen (where)
 //   stuck      no progress for a minute (where, why)
 //   held       what the astronaut carries, every c_HeldPeriod seconds

@@ -2,6 +2,7 @@
 #include "autoplay/view/HubScreenView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -54,12 +55,20 @@
 #include "game/world/bubbles/Circle.h"
 #include "game/world/bubbles/CircleManager.h"
 #include "game/world/level/Level.h"
+#include "game/world/structures/Revivable_Barrage.h"
+#include "game/world/structures/Revivable_Bridge.h"
+#include "game/world/structures/Revivable_Exploitable.h"
+#include "game/world/structures/Revivable_NewBridge.h"
+#include "game/world/structures/Revivable_Teleporter.h"
+#include "game/world/workers/Revivable_HUBWorkerHouse.h"
 #include "game/world/spaceship/Revivable_NewSpaceship.h"
 #include "game/world/spaceship/Revivable_SpaceShip.h"
 
 namespace autoplay {
 
 namespace {
+
+float Flat(const glm::vec3& _A, const glm::vec3& _B) { return glm::length(glm::vec2(_A.x - _B.x, _A.z - _B.z)); }
 
 // The radius of a trigger volume in the world and its centre on the ground.
 struct Reach {
@@ -160,6 +169,7 @@ Sight GameScreenView::Look() const {
   HubScreenView::Look(m_World, *this, sight);
   LookAtBonuses(sight);
   LookAtMachines(sight);
+  LookAtTeleporters(sight);
   return sight;
 }
 
@@ -246,12 +256,33 @@ void GameScreenView::LookAtNeeds(Sight& _Sight) const {
     n.owner = parent ? parent->Name() : need->GetObject().Name();
     n.position = area->center;
     n.reach = area->radius + _Sight.player.reach;
+    // A bridge's or a barricade's area is drawn over the water or the rocks: the player stands on
+    // the ground it covers, on his side.
+    if (const auto stand = StandPoint(area->center, area->radius, _Sight.player.position)) {
+      n.position = *stand;
+      n.reach = std::max(0.6f, 2 * (area->radius - Flat(*stand, area->center)));
+    }
     for (const game::NeedCurrency::Need& owed : need->GetNeeds()) {
       if (!owed.m_Data || need->IsSkipped(owed) || owed.GetRemCount() <= 0) continue;
       n.owed.emplace_back(KindOf(owed.m_Data), owed.GetRemCount());
     }
     if (!n.owed.empty()) _Sight.needs.push_back(std::move(n));
   }
+}
+
+std::optional<glm::vec3> GameScreenView::StandPoint(const glm::vec3& _Center, float _Radius, const glm::vec3& _Player) const {
+  const eng::NavSystem* nav = m_World.GetSystem<eng::NavSystem>();
+  if (!nav || nav->FindNearestPoint(_Center, 0.3f)) return std::nullopt;  // the middle is ground: stand there
+  constexpr int c_Directions = 16;
+  std::optional<glm::vec3> best;
+  for (int i = 0; i < c_Directions; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / c_Directions;
+    const glm::vec3 probe = _Center + glm::vec3(std::cos(angle), 0, std::sin(angle)) * (_Radius * 0.6f);
+    const auto ground = nav->FindNearestPoint(probe, _Radius * 0.3f);
+    if (!ground || Flat(*ground, _Center) > _Radius * 0.8f) continue;
+    if (!best || Flat(*ground, _Player) < Flat(*best, _Player)) best = ground;
+  }
+  return best;
 }
 
 void GameScreenView::LookAtAir(Sight& _Sight) const {
@@ -445,6 +476,19 @@ void GameScreenView::LookAtPopups(Sight& _Sight) const {
   for (auto& [layer, popup] : shown) _Sight.popups.push_back(std::move(popup));
 }
 
+void GameScreenView::LookAtTeleporters(Sight& _Sight) const {
+  for (const game::Revivable_Teleporter* pad : m_World.FindAll<game::Revivable_Teleporter>(false)) {
+    const game::Revivable_Teleporter* other = pad->m_TeleporterTarget.Get();
+    if (!pad->IsActive() || !pad->IsRepaired() || !other || !other->IsRepaired() || other->m_TeleporterTarget.Get() != pad) continue;
+    TeleporterSight t;
+    t.id = pad->GetObject().Path();
+    t.position = pad->GetTransform().Position();
+    t.destination = other->GetTransform().Position();
+    if (auto reach = ReachOf(pad->GetObject().GetComponent<eng::TriggerVolume>())) t.radius = reach->radius;
+    _Sight.teleporters.push_back(t);
+  }
+}
+
 void GameScreenView::LookAtMission(Sight& _Sight) const {
   const game::GoalView* panel = game::GoalView::Instance();
   if (!panel || !panel->IsVisible() || !panel->IsActiveAndEnabled()) return;
@@ -504,6 +548,16 @@ ProgressSight GameScreenView::Progress() const {
     if (machine->IsUnlocked()) p.machinesUnlocked.push_back(machine->GetObject().Name());
   for (const game::Converter* converter : m_World.FindAll<game::Converter>(true))
     if (converter->IsRepaired()) p.machinesUnlocked.push_back(converter->GetObject().Name());
+  // The structures that open the way: what the player paid for (a pad repaired from the start is not his doing).
+  for (const game::Revivable_Repairable* s : m_World.FindAll<game::Revivable_Repairable>(true)) {
+    const bool opensTheWay = dynamic_cast<const game::Revivable_Bridge*>(s) || dynamic_cast<const game::Revivable_Barrage*>(s) ||
+                             dynamic_cast<const game::Revivable_Teleporter*>(s) || dynamic_cast<const game::Revivable_HUBWorkerHouse*>(s);
+    if (opensTheWay && s->IsRepaired() && !s->m_RepairedAtStart) p.structuresRepaired.push_back(s->GetObject().Name());
+  }
+  for (const game::Revivable_NewBridge* bridge : m_World.FindAll<game::Revivable_NewBridge>(true))
+    if (bridge->IsRepaired()) p.structuresRepaired.push_back(bridge->GetObject().Name());
+  for (const game::Revivable_Exploitable* deposit : m_World.FindAll<game::Revivable_Exploitable>(true))
+    if (deposit->IsExploited()) p.structuresRepaired.push_back(deposit->GetObject().Name());
   const game::FSMManager* phase = game::FSMManager::Instance();
   p.takingOff = phase && phase->CurrentPhase == game::GamePhase::LAUNCH;
   if (const game::AttackManager* attacks = game::AttackManager::Instance())

@@ -47,6 +47,10 @@ class GameScreenView final : public IScreenView {
   void LookAtEnemies(Sight& _Sight) const;
   void LookAtBonuses(Sight& _Sight) const;
   void LookAtMachines(Sight& _Sight) const;
+  void LookAtTeleporters(Sight& _Sight) const;
+  // Where to stand to pay into an area whose middle is no ground (a bridge over water): the ground
+  // inside it nearest to the player; none when its middle is ground.
+  std::optional<glm::vec3> StandPoint(const glm::vec3& _Center, float _Radius, const glm::vec3& _Player) const;
 
   eng::World& m_World;
 };

@@ -226,6 +226,15 @@ struct FeedSight {
   int room = 0;
 };
 
+// A teleporter pad whose pair is lit (both ends repaired): standing still on it carries the
+// astronaut to the other end. A player who has seen the pair glow knows where it leads.
+struct TeleporterSight {
+  std::string id;
+  glm::vec3 position{0};
+  glm::vec3 destination{0};
+  float radius = 1;  // stand this close to its middle to be on it
+};
+
 // One frame of the screen.
 struct Sight {
   double time = 0;      // game time, seconds
@@ -248,6 +257,7 @@ struct Sight {
   std::vector<BonusSight> bonuses;
   std::vector<MachineSight> machines;
   std::vector<FeedSight> feeds;
+  std::vector<TeleporterSight> teleporters;
 };
 
 // The progress the run report measures: read off the game's own counters, never acted on.
@@ -263,6 +273,7 @@ struct ProgressSight {
   std::vector<std::string> missionsEnded;                       // the planet's missions reached, in list order
   int shipSteps = 0;       // repaired steps of the planet's spaceship
   std::vector<std::string> machinesUnlocked;  // production machines paid for (and repaired converters)
+  std::vector<std::string> structuresRepaired;  // bridges, barricades, pads, houses paid; bridges built; wells exploited
   bool takingOff = false;  // the spaceship is leaving the planet
   std::vector<std::string> fallenGuards;                   // guards dying now (ids as in EnemySight)
   std::vector<std::pair<std::string, int>> upgradeLevels;  // desk upgrade, bought level

@@ -9,7 +9,7 @@ namespace eng {
 
 namespace {
 constexpr const char* kPartNames[kPosePartCount] = {"Model", "Body", "Head", "ArmL", "ArmR", "LegL", "LegR", "Tool"};
-constexpr const char* kPoseNames[] = {"none", "idle", "walk", "run", "swing", "shoot", "happy", "fall", "spin", "bob", "grow", "pulse", "shake"};
+constexpr const char* kPoseNames[] = {"none", "idle", "walk", "run", "swing", "shoot", "happy", "fall", "spin", "bob", "grow", "pulse", "shake", "extend"};
 
 float Smooth(float t) {
   t = std::clamp(t, 0.f, 1.f);
@@ -103,6 +103,9 @@ Pose Poses::Evaluate(std::string_view name, float phase, float amount) {
     p[PosePart::Model].offset.z = 0.04f * std::sin(tau * phase * 5 + 1.3f) * amount;
     p[PosePart::Model].euler.z = 1.2f * std::sin(tau * phase * 2 + 0.4f) * amount;
     p[PosePart::Model].euler.x = 0.8f * std::sin(tau * phase * 4 + 2.1f) * amount;
+  } else if (name == "extend") {
+    // Laid along its length: a deck or a beam reaching its full length, its width and height whole.
+    p[PosePart::Model].scale = glm::vec3(1 + (std::max(0.001f, phase) - 1) * amount, 1, 1);
   } else if (name == "pulse") {
     p[PosePart::Model].scale = glm::vec3(1 + 0.08f * std::max(0.f, s) * amount);
   }

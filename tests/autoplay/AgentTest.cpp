@@ -201,6 +201,29 @@ INSTANTIATE_TEST_SUITE_P(
                s.sight.mission = Mission("M08_Nugget", "GoldNugget", {0, 0, -6});
              },
              Expect::DRAG_DOWN},
+        Case{"WalksToATeleporterPadThatLeadsToAnIslandItCannotWalkTo",
+             [](FakeScreen& s) {
+               s.sight.player.carried = {{"Wood", 10}};
+               s.sight.needs = {Label("FarHouse", {0, 0, 30}, {{"Wood", 10}})};
+               s.sight.air = {{glm::vec3(0), 8}, {glm::vec3(0, 0, 30), 8}};
+               s.islands = {{glm::vec3(0, 0, 30), 6}};
+               s.sight.teleporters = {{"Pad_Here", {-5, 0, 0}, {0, 0, 27}, 1}};
+             },
+             Expect::DRAG_LEFT},
+        Case{"WalksStraightWhenTheTeleporterSavesLittle",
+             [](FakeScreen& s) {
+               s.sight.player.carried = {{"Wood", 10}};
+               s.sight.needs = {Label("House", {0, 0, 6}, {{"Wood", 10}})};
+               s.sight.teleporters = {{"Pad_Here", {-2, 0, 0}, {0, 0, 5}, 1}};
+             },
+             Expect::DRAG_UP},
+        Case{"WalksToTheNuggetPastAnotherStructuresLabelBesideIt",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Teleporter", {2.4f, 0, -5.6f}, {{"Wood", 20}, {"Gold", 5}})};
+               s.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+               s.sight.mission = Mission("M08_Nugget", "GoldNugget", {0, 0, -6});
+             },
+             Expect::DRAG_DOWN},
         Case{"GoesOnWithItsErrandsWhenTheTargetIsAcrossTheWater",
              [](FakeScreen& s) {
                s.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};

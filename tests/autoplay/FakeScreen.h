@@ -10,7 +10,7 @@ namespace autoplay::testing_support {
 
 // A screen drawn by hand: a flat world seen from straight above (one world unit is ten pixels,
 // the origin at the middle of a 540 x 960 screen, +z up the screen), ground everywhere except in
-// the water circles, and straight ways over the ground.
+// the water circles, and straight ways over the ground; an island circle is reached only from on it.
 class FakeScreen final : public IScreenView {
  public:
   FakeScreen() {
@@ -30,8 +30,10 @@ class FakeScreen final : public IScreenView {
 
   Sight Look() const override { return sight; }
   ProgressSight Progress() const override { return progress; }
-  std::optional<std::vector<glm::vec3>> WayTo(const glm::vec3&, const glm::vec3& _To) const override {
+  std::optional<std::vector<glm::vec3>> WayTo(const glm::vec3& _From, const glm::vec3& _To) const override {
     if (InWater(_To)) return std::nullopt;
+    for (const AirSight& i : islands)
+      if (Within(_To, i) != Within(_From, i)) return std::nullopt;
     return std::vector<glm::vec3>{_To};
   }
   std::optional<glm::vec3> NearestGround(const glm::vec3& _Place, float) const override {
@@ -40,15 +42,19 @@ class FakeScreen final : public IScreenView {
   }
   glm::vec2 ToScreen(const glm::vec3& _World) const override { return {270 + 10 * _World.x, 480 + 10 * _World.z}; }
 
+  static bool Within(const glm::vec3& _P, const AirSight& _Circle) {
+    return glm::distance(glm::vec2(_P.x, _P.z), glm::vec2(_Circle.center.x, _Circle.center.z)) < _Circle.radius;
+  }
   bool InWater(const glm::vec3& _P) const {
     for (const AirSight& w : water)
-      if (glm::distance(glm::vec2(_P.x, _P.z), glm::vec2(w.center.x, w.center.z)) < w.radius) return true;
+      if (Within(_P, w)) return true;
     return false;
   }
 
   Sight sight;
   ProgressSight progress;
   std::vector<AirSight> water;
+  std::vector<AirSight> islands;
 };
 
 }  // namespace autoplay::testing_support

@@ -2,7 +2,8 @@
 # With the bubble countdowns switched on, a paid level waits for its countdown and is claimed with
 # the button over the bubble: the agent waits by it without counting the wait as stuck, presses the
 # button through the interface, closes the rating request that pops up in front ("Not now"), and
-# grows the same bubbles as without countdowns, within 900 s of game time. The zoom mission starts
+# grows the centre's levels and the east close bubble, then pays bridges and grows a bubble beyond
+# one, within 900 s of game time. The zoom mission starts
 # once the claimed level has grown and holds the astronaut under the goal filter: the agent presses
 # the zoom button the filter leaves open and plays on. With the bigger bag bought at the desk every
 # mission of the list ends, the asteroid's too; the machines of the centre island then keep it busy to
@@ -28,9 +29,14 @@ python3 - "$work/report.jsonl" <<'PY' || exit 1
 import json, sys
 events = [json.loads(line) for line in open(sys.argv[1])]
 levels = {(e["structure"], e["level"]) for e in events if e["event"] == "milestone" and e["name"] == "bubble level"}
-want = {("CenterBubble", 2), ("CenterBubble", 3), ("EastCloseBubble", 1), ("EastCloseBubble", 2)}
-if levels != want:
-    print("FAIL: bubble levels", sorted(levels), "expected", sorted(want)); sys.exit(1)
+want = {("CenterBubble", 2), ("CenterBubble", 3), ("EastCloseBubble", 1)}
+if not want <= levels:
+    print("FAIL: bubble levels", sorted(levels), "expected at least", sorted(want)); sys.exit(1)
+bridges = {e["structure"] for e in events if e["event"] == "milestone" and e["name"] == "structure repaired"
+           and e["structure"].endswith("Bridge")}
+beyond = {"NorthClosebubble", "WestCloseBubble", "EastFarBubble"} & {spot for spot, level in levels}
+if not bridges or not beyond:
+    print("FAIL: bridges paid", sorted(bridges), "and bubbles grown beyond them", sorted(beyond)); sys.exit(1)
 last = max(e["t"] for e in events if e["event"] == "milestone")
 first_stuck = min((e["t"] for e in events if e["event"] == "stuck"), default=1e9)
 if first_stuck < last:

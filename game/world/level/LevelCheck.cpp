@@ -17,12 +17,14 @@
 #include "game/world/bubbles/BubbleSpot.h"
 #include "game/world/spaceship/Revivable_NewSpaceship.h"
 #include "game/world/spaceship/Revivable_SpaceShip.h"
+#include "game/world/structures/StructureCheck.h"
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/grinding/GrindCurrency.h"
 #include "game/missions/GoalStep.h"
 #include "game/world/level/Level.h"
 #include "game/economy/needs/NeedCurrency.h"
+#include "game/world/revive/Revivable_Repairable.h"
 #include "game/map/MiniMap.h"
 #include "game/map/MiniMap_Zone.h"
 
@@ -53,7 +55,9 @@ class Checker {
     if (!CombatCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
     if (!HubCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
     if (!MachineCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
+    if (!StructureCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
     CheckSpaceship();
+    CheckRepairables();
     CheckMiniMap();
     return m_Sound;
   }
@@ -90,6 +94,27 @@ class Checker {
     }
     for (const Revivable_SpaceShip* ship : oldShips)
       if (!ship->m_NeedCurrency) Problem(ship->GetObject(), "Revivable_SpaceShip.m_NeedCurrency is empty: the ship can never be repaired");
+  }
+
+  // Every structure that waits for payment must be payable with what the planet offers, also with
+  // metal switched off remotely.
+  void CheckRepairables() {
+    for (const Revivable_Repairable* structure : m_Level.GetComponentsInChildren<Revivable_Repairable>(true)) {
+      if (structure->m_RepairedAtStart) continue;
+      const NeedCurrency* need = structure->m_NeedCurrency.Get();
+      if (!need) {
+        Problem(structure->GetObject(), "Revivable_Repairable.m_NeedCurrency is empty: it could never be repaired");
+        continue;
+      }
+      if (need->m_Needs.empty()) Problem(need->GetObject(), "the repair need asks for nothing");
+      bool onlyMetal = !need->m_Needs.empty();
+      for (const NeedCurrency::Need& n : need->m_Needs) {
+        // Money and gems are the player's own, earned everywhere: only planet resources must be offered here.
+        if (!n.m_Data || n.m_Data->IsPlanetResource()) CheckKind(need->GetObject(), n.m_Data, "the repair need asks for a kind that");
+        onlyMetal = onlyMetal && n.m_Data && n.m_Data->m_SaveKey == "Metal";
+      }
+      if (onlyMetal) Problem(need->GetObject(), "the repair need asks only for Metal: with metal switched off it could never be paid");
+    }
   }
 
   // The in-game map places the astronaut by the planet's extent and lights each zone's overlay by
