@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keys.h"
+#include "game/ads/AdScreen.h"
 #include "game/framework/DVR.h"
 #include "game/framework/DebugView.h"
 #include "game/framework/FSMManager.h"
@@ -37,7 +38,12 @@ void UIBinding::OnCreate() {
 void UIBinding::OnTick() {
   eng::Input* input = GetWorld().GetSystem<eng::Input>();
   if (!input) return;
-  if (input->KeyPressed(eng::keys::Escape)) GoBack();
+  if (input->KeyPressed(eng::keys::Escape)) {
+    // An advert on the screen takes the key as its close button; the views under it never see it.
+    AdScreen* advert = AdScreen::Current();
+    if (advert && advert->IsShowing()) advert->OnCloseButton();
+    else GoBack();
+  }
   if (DebugView::c_Reachable && input->KeyPressed(DebugView::c_ToggleKey))
     if (DebugView* debug = DebugView::Instance()) debug->Toggle();
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdScreen.h"
 #include "game/framework/DebugView.h"
 #include "engine/device/Device.h"
 #include "game/framework/FSMManager.h"
@@ -201,6 +203,27 @@ TEST_F(GameScenesTest, EscapeClosesTheTopViewElseOpensTheSettings) {
   EXPECT_TRUE(SaveManager::Instance()->HasRatingPopupAlreadyBeenSeen());
   escape();
   EXPECT_TRUE(settings->IsMenuOpened()) << "the pop-up gone, the settings are on top again";
+}
+
+// Escape while an advert shows is its close button (closing early pays nothing) and reaches no view
+// under it: the settings stay shut.
+TEST_F(GameScenesTest, EscapeDuringAnAdvertClosesItAndNothingElse) {
+  ASSERT_TRUE(world.LoadScene("Game"));
+  ASSERT_TRUE(RunUntil(GamePhase::GAME));
+  Frames(30);
+  AdScreen* screen = AdScreen::Current();
+  ASSERT_NE(screen, nullptr) << "the advert controller's template holds the screen";
+  std::optional<services::AdOutcome> outcome;
+  screen->Present({services::AdType::RewardedVideo, "RVChestWood"}, [&](services::AdOutcome _Outcome) { outcome = _Outcome; });
+  Frames(30);
+  eng::Input::Of(world).QueueKey(eng::keys::Escape, true);
+  Frame();
+  eng::Input::Of(world).QueueKey(eng::keys::Escape, false);
+  Frame();
+  EXPECT_EQ(outcome, services::AdOutcome::ClosedEarly);
+  EXPECT_FALSE(screen->IsShowing());
+  EXPECT_FALSE(SettingsView::Instance()->IsMenuOpened()) << "the key went to the advert only";
+  EXPECT_FLOAT_EQ(world.GetTime().Scale(), 1) << "play goes on";
 }
 
 // On planet 1, holding the right arrow for two seconds walks the astronaut to the right at full

@@ -456,6 +456,7 @@ TEST_F(SaveManagerTest, StoredNumbersOutOfRangeAreClampedOrDefaultedAndLogged) {
   auto duration = [](SaveManager& s) { return s.GetGameplayDuration(); };
   auto level = [](SaveManager& s) { return s.GetLevel(); };
   auto chest = [](SaveManager& s) { return s.GetChestMultiplier(); };
+  auto asteroid = [](SaveManager& s) { return s.GetAsteroidFrequencyMultiplier(); };
   auto gold = [](SaveManager& s) { return s.GetCurrency("Gold", true, false); };
   auto daily = [](SaveManager& s) { return s.GetDailyRewardIndex(); };
   const Case cases[] = {
@@ -470,6 +471,10 @@ TEST_F(SaveManagerTest, StoredNumbersOutOfRangeAreClampedOrDefaultedAndLogged) {
       {"ChestMultiplier", 0.0f, chest, SaveManager::c_MinMultiplier, "holds 0"},
       {"ChestMultiplier", 1e30f, chest, SaveManager::c_MaxMultiplier, "holds 1e+30"},
       {"Gold", std::int32_t{-14}, gold, 0, "holds -14"},
+      {"AsteroidFrequencyMultiplier", -2.0f, asteroid, SaveManager::c_MinMultiplier, "holds -2"},
+      {"AsteroidFrequencyMultiplier", nan, asteroid, 1.0, "holds nan"},
+      {"FSDisplayedCount", std::int32_t{-3}, [](SaveManager& s) { return s.GetFSDisplayedCount(); }, 0, "holds -3"},
+      {"RVBagUpgradeTaken", std::int32_t{-1}, [](SaveManager& s) { return s.GetRVBagUpgradeTaken(); }, 0, "holds -1"},
       {"DailyReward", std::int32_t{-2147483647 - 1}, daily, 0, "holds -2147483648"},
       {"Version", nan, [](SaveManager& s) {
          s.ManageVersions();
