@@ -68,7 +68,10 @@ TEST_F(TakeoffOffscreenTest, TheShipClimbsAwayOnAFlame) {
     for (const NeedCurrency::Need& n : need->GetNeeds()) const_cast<NeedCurrency::Need&>(n).SetGivenCount(n.GetTotalCount());
     need->CheckValidated();
   }
-  for (int i = 0; i < 60 * 20 && !InPhase(GamePhase::LAUNCH); ++i) Frame();
+  for (int i = 0; i < 60 * 20 && !InPhase(GamePhase::LAUNCH); ++i) {
+    testing_support::TapThroughPermaBonusChoice();  // the last step's choice
+    Frame();
+  }
   ASSERT_TRUE(InPhase(GamePhase::LAUNCH)) << "the astronaut boarded";
   const float ground = ship->GetObject().GetTransform().Position().y;
   EXPECT_FALSE(flame->ActiveInHierarchy()) << "the engines are still cold";
