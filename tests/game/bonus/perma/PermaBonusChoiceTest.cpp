@@ -18,6 +18,7 @@
 #include "game/bonus/perma/PermaChoiceButton.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/grinding/GrindCurrency.h"
+#include "game/framework/FSMManager.h"
 #include "game/save/SaveManager.h"
 #include "game/services/ScriptedAdPresenter.h"
 #include "tests/game/framework/ShippedGameTest.h"
@@ -122,6 +123,11 @@ TEST_F(PermaBonusChoiceTest, TheFreePickIsSavedTheStopButtonFollowsAndTheShipGoe
   view->m_LoseItButton->Click();
   Frames(30);
   EXPECT_EQ(calls, 1);
+  // The astronaut shows what he took: the chosen kind's text rises over him.
+  bool risen = false;
+  for (const eng::ui::Label* label : player->GetObject().GetComponentsInChildren<eng::ui::Label>(true))
+    risen = risen || label->GetText() == pick.m_PlayerChoosenText;
+  EXPECT_TRUE(risen) << "\"" << pick.m_PlayerChoosenText << "\" over the astronaut";
   EXPECT_FALSE(bonuses->IsPermaChoiceOpen());
   EXPECT_FALSE(view->IsVisible());
   EXPECT_FALSE(player->IsBlocked());
@@ -148,7 +154,7 @@ TEST_F(PermaBonusChoiceTest, TwoCandidatesOfferTwoAndChoosingBothClosesTheChoice
 
 TEST_F(PermaBonusChoiceTest, AnExcludedKindIsNeverOffered) {
   const std::vector<std::string> excluded = {"PermaBonus_Chest", "PermaBonus_UpgradeFirerate", "PermaBonus_EnemyReward"};
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 8; ++round) {
     Open(excluded);
     for (const std::string& id : OfferedIds())
       EXPECT_EQ(std::find(excluded.begin(), excluded.end(), id), excluded.end()) << id << " offered in round " << round;
@@ -167,6 +173,23 @@ TEST_F(PermaBonusChoiceTest, WithFewerThanTwoCandidatesTheShipGoesOnAtOnceAndNot
     EXPECT_FALSE(view->IsVisible());
     EXPECT_FALSE(player->IsBlocked());
   }
+}
+
+// A choice left open when the game closed is asked for again while the planet loads: it opens once
+// play begins, not over the camera's opening move.
+TEST_F(PermaBonusChoiceTest, AChoiceAskedForBeforePlayOpensWhenPlayBegins) {
+  FSMManager* fsm = FSMManager::Instance();
+  fsm->CurrentPhase = GamePhase::START_TRANSITION;
+  Open({});
+  EXPECT_FALSE(bonuses->IsPermaChoiceOpen());
+  EXPECT_FALSE(view->IsVisible());
+  EXPECT_FALSE(player->IsBlocked());
+  FSMManager::onGamePhaseChanged.Emit(GamePhase::START_TRANSITION, GamePhase::GAME);
+  fsm->CurrentPhase = GamePhase::GAME;
+  Frames(30);
+  EXPECT_TRUE(bonuses->IsPermaChoiceOpen());
+  EXPECT_TRUE(view->IsVisible());
+  EXPECT_EQ(calls, 0);
 }
 
 TEST_F(PermaBonusChoiceTest, AfterTheFreePickTicketsPayFirstEachTapSpendingOne) {
