@@ -83,6 +83,19 @@ void Agent::Step() {
     Act();
     return;
   }
+  // The permanent-bonus choice holds the astronaut still and hides the joystick until it ends: the
+  // free pick is taken and the choice closed (no video is asked for).
+  if (m_Sight.perma.shown) {
+    if (auto pick = PermaChoiceGoal()) {
+      SetGoal(*pick, pick->id == m_Sight.perma.stop.id ? "ending the permanent bonus choice" : "taking the free permanent bonus");
+      Act();
+    } else {
+      m_Finger.Lift();
+      m_Goal = {};
+    }
+    if (m_ClockStarted) CheckStuck();  // a choice that never lets go is said like any other stuck
+    return;
+  }
   if (!m_Sight.playing || m_Sight.player.dead || !m_Sight.joystick.present) {
     WaitForTheGame();
     return;
@@ -525,6 +538,13 @@ std::optional<Agent::Goal> Agent::FilterGoal() const {
   const FilterSight& f = m_Sight.filter;
   if (!f.shown || Blocked(f.hole.id)) return std::nullopt;
   return TapOn(f.hole);
+}
+
+std::optional<Agent::Goal> Agent::PermaChoiceGoal() const {
+  const PermaChoiceSight& p = m_Sight.perma;
+  if (!p.free.empty() && !Blocked(p.free.front().id)) return TapOn(p.free.front());
+  if (p.free.empty() && !p.stop.id.empty() && !Blocked(p.stop.id)) return TapOn(p.stop);
+  return std::nullopt;
 }
 
 std::optional<Agent::Goal> Agent::ClaimGoal() const {

@@ -105,6 +105,8 @@ class Agent {
   std::optional<Goal> PopupGoal() const;
   Goal TapOn(const ButtonSight& _Button) const;
   std::optional<Goal> FilterGoal() const;
+  // The permanent-bonus choice: the free pick, then the button that ends the choice.
+  std::optional<Goal> PermaChoiceGoal() const;
   std::optional<Goal> ClaimGoal() const;
   std::optional<Goal> MissionGoal();
   std::string MissionWords() const;

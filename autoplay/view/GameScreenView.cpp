@@ -23,6 +23,8 @@
 #include "game/economy/grinding/GrindCurrency.h"
 #include "game/economy/desk/Desk.h"
 #include "game/economy/desk/DeskManager.h"
+#include "game/bonus/perma/PermaBonusView.h"
+#include "game/bonus/perma/PermaChoiceButton.h"
 #include "game/economy/desk/DeskView.h"
 #include "game/economy/desk/ShopLine.h"
 #include "engine/ui/Slider.h"
@@ -164,6 +166,7 @@ Sight GameScreenView::Look() const {
   LookAtPopups(sight);
   LookAtMission(sight);
   LookAtFilter(sight);
+  LookAtPermaChoice(sight);
   LookAtDesk(sight);
   LookAtEnemies(sight);
   HubScreenView::Look(m_World, *this, sight);
@@ -461,7 +464,10 @@ void GameScreenView::LookAtPopups(Sight& _Sight) const {
         !view->IsOverUI(_Sight.joystick.rest))
       continue;
     // The mission panel and the goal filter are read for what they ask (LookAtMission, LookAtFilter).
-    if (dynamic_cast<const game::GoalView*>(view) || dynamic_cast<const game::GoalFilterView*>(view)) continue;
+    // So is the permanent-bonus choice (LookAtPermaChoice).
+    if (dynamic_cast<const game::GoalView*>(view) || dynamic_cast<const game::GoalFilterView*>(view) ||
+        dynamic_cast<const game::PermaBonusView*>(view))
+      continue;
     PopupSight popup;
     popup.id = component->GetObject().Path();
     for (const eng::ui::Button* button : component->GetObject().GetComponentsInChildren<eng::ui::Button>(false)) {
@@ -522,6 +528,22 @@ void GameScreenView::LookAtFilter(Sight& _Sight) const {
   _Sight.filter.shown = true;
   // The hole is where the finger goes: the button in it borrows the real button's action.
   _Sight.filter.hole = {button->GetObject().Path(), MiddleOf(*hole)};
+}
+
+void GameScreenView::LookAtPermaChoice(Sight& _Sight) const {
+  const game::PermaBonusView* view = game::PermaBonusView::Instance();
+  if (!view || !view->IsVisible() || !view->IsActiveAndEnabled()) return;
+  PermaChoiceSight& perma = _Sight.perma;
+  perma.shown = true;
+  // While the view fades in its cards take no tap yet: nothing is listed until they do.
+  if (view->IsTransitioning()) return;
+  for (const game::PermaBonusData* data : view->GetDataList()) {
+    const game::PermaChoiceButton* card = view->GetButton(*data);
+    if (!card || card->GetLook() != game::PermaChoiceButton::Look::NORMAL) continue;
+    if (auto button = PressableButton(card->m_Button.Get())) perma.free.push_back(*button);
+  }
+  if (view->IsLoseItButtonShown())
+    if (auto button = PressableButton(view->m_LoseItButton.Get())) perma.stop = *button;
 }
 
 ProgressSight GameScreenView::Progress() const {

@@ -42,6 +42,7 @@ class GameScreenView final : public IScreenView {
   void LookAtPopups(Sight& _Sight) const;
   void LookAtMission(Sight& _Sight) const;
   void LookAtFilter(Sight& _Sight) const;
+  void LookAtPermaChoice(Sight& _Sight) const;
   void LookAtDesk(Sight& _Sight) const;
   void LookAtSellTab(DeskSight& _Desk) const;
   void LookAtEnemies(Sight& _Sight) const;

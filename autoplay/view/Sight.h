@@ -170,6 +170,15 @@ struct FilterSight {
   ButtonSight hole;
 };
 
+// The permanent-bonus choice after a repaired step of the spaceship: the cards a tap takes for free
+// (before the free pick), and the button that ends the choice once it shows. Cards a video or a
+// ticket would pay for are left out: the agent takes the free pick and goes on.
+struct PermaChoiceSight {
+  bool shown = false;
+  std::vector<ButtonSight> free;
+  ButtonSight stop;  // empty id: not shown
+};
+
 // A HUB worker's house: where to stand for its assignment panel, and the panel's buttons while it
 // shows (the kind each one gives the worker).
 struct HubHouseSight {
@@ -251,6 +260,7 @@ struct Sight {
   std::vector<PopupSight> popups;  // front-most first
   MissionSight mission;
   FilterSight filter;
+  PermaChoiceSight perma;
   DeskSight desk;
   std::vector<EnemySight> enemies;
   HubSight hub;

@@ -59,6 +59,8 @@ class AdManager : public eng::Component {
   float GetRemainingTimeBeforeFS() const { return m_RemainingTimeBeforeFS; }
   // A rewarded-video request waits for its answer.
   bool HasPendingRV() const { return m_Pending.m_Active; }
+  // A rewarded video asked for is on screen (not yet closed, rewarded or failed).
+  bool IsShowingRV() const { return m_Pending.m_Active && !m_Pending.m_Closed; }
 
  protected:
   void OnCreate() override;

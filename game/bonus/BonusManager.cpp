@@ -58,19 +58,27 @@ void BonusManager::BindFields(eng::Fields<BonusManager>& f) {
   f("m_AnimHeight", &BonusManager::m_AnimHeight);
   f("m_AnimCurve", &BonusManager::m_AnimCurve);
   f("m_BonusCurrencyPack", &BonusManager::m_BonusCurrencyPack);
+  f("m_PermaChoiceText", &BonusManager::m_PermaChoiceText);
+  f("m_PermaChoiceMoreText", &BonusManager::m_PermaChoiceMoreText);
+  f("m_PermaChoiceCount", &BonusManager::m_PermaChoiceCount).Range(1, 100);
 }
 
 void BonusManager::OnCreate() {
   m_PhaseConnection = FSMManager::onGamePhaseChanged.Connect(
       *this, [this](GamePhase _Old, GamePhase _New) { OnGamePhaseChanged(_Old, _New); });
   ConnectPlayer();
+  LoadPermaBonuses();
 }
 
-void BonusManager::OnBegin() { ConnectPlayer(); }
+void BonusManager::OnBegin() {
+  ConnectPlayer();
+  ConnectAds();
+}
 
 void BonusManager::OnDestroySpecific() {
   m_PhaseConnection.Disconnect();
   m_GrindConnection.Disconnect();
+  m_AdsConnection.Disconnect();
 }
 
 void BonusManager::ConnectPlayer() {
@@ -86,6 +94,8 @@ void BonusManager::OnGamePhaseChanged(GamePhase, GamePhase _New) {
   } else if (_New == GamePhase::GAME) {
     m_IsPlaying = true;
     ConnectPlayer();
+    ConnectAds();
+    if (m_IsPermaChoiceWaitingForPlay) OpenPermaBonusChoice();
   } else if (_New == GamePhase::WAITING_TO_LAUNCH) {
     m_IsPlaying = false;
   }
@@ -301,7 +311,7 @@ void BonusManager::RemoveActivatedBonus() {
   for (eng::Object* object : gone) GetWorld().Destroy(*object);
 }
 
-void BonusManager::ActivatePermaBonus(const std::string& _BonusKey) { onPermaBonusActivated.Emit(_BonusKey); }
+void BonusManager::ActivatePermaBonus(const PermaBonusData& _Data) { onPermaBonusActivated.Emit(_Data); }
 
 // ---------------------------------------------------------------------------------------------
 // Every frame

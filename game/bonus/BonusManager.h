@@ -11,6 +11,7 @@
 #include "engine/routine/Routine.h"
 #include "game/framework/GamePhase.h"
 #include "game/framework/SingletonMB.h"
+#include "game/world/spaceship/ISpaceshipChoices.h"
 
 namespace eng {
 class Template;
@@ -26,6 +27,7 @@ class BubbleSpot;
 class CurrencyData;
 class IAPBonusData;
 class IGrindable;
+class PermaBonusData;
 class RVBonusData;
 
 // The bonuses of a planet. While the astronaut harvests with a full enough bag it rolls the
@@ -33,8 +35,10 @@ class RVBonusData;
 // bag thresholds and cooldowns of the remote values, and flies them in next to him. It runs the
 // timed bonuses and their lines in the top bar, spawns the asteroid packs every few minutes, and
 // announces every bonus taken or ended on onBonusActivated; the owners of the effects (player,
-// stack, desk, machines, workers) react to the key.
-class BonusManager : public SingletonMB<BonusManager> {
+// stack, desk, machines, workers) react to the key. After each repaired step of the spaceship it
+// runs the permanent-bonus choice: a few kinds offered, the first pick free, each further one paid
+// with a ticket or a video, each taken kind announced on onPermaBonusActivated.
+class BonusManager : public SingletonMB<BonusManager>, public IPermaBonusChoice {
  public:
   // A timed bonus and the seconds it has run.
   struct TimedBonus {
@@ -52,8 +56,21 @@ class BonusManager : public SingletonMB<BonusManager> {
   // the scene has no bonus manager.
   static void ListenProductionTimed(const eng::Tracked& _Owner,
                                     std::function<void(const std::string&, float, bool)> _Handler);
-  // A permanent bonus was applied, by its key.
-  eng::Signal<const std::string&> onPermaBonusActivated;
+  // A permanent bonus was applied; listeners re-read the saved value its key names.
+  eng::Signal<const PermaBonusData&> onPermaBonusActivated;
+  // For the owners of what permanent bonuses change (resources, guards, spots, machines): calls
+  // `_Handler(key)` after each permanent bonus taken, for as long as `_Owner` lives. Nothing happens
+  // when the scene has no bonus manager.
+  static void ListenPermaBonus(const eng::Tracked& _Owner, std::function<void(const std::string&)> _Handler);
+
+  // The permanent-bonus choice.
+  static constexpr const char* c_PermaChoicePlacementPrefix = "PermaChoice_";
+  static constexpr const char* c_PermaBonusFolder = "PermaBonuses";
+  static constexpr const char* c_SpaceshipLevelTitle = "Spaceship LVL ";
+  static constexpr float c_LoseItButtonDelay = 2;
+  std::string m_PermaChoiceText = "Choose a bonus for free";
+  std::string m_PermaChoiceMoreText = "Want more? Watch a video";
+  int m_PermaChoiceCount = 3;
 
   float m_GlobalDelay = 20;
   const RVBonusData* m_BagUpgradeRVBonus = nullptr;
@@ -97,8 +114,28 @@ class BonusManager : public SingletonMB<BonusManager> {
   float TryToProcIAPToolUpgrade(IGrindable& _Grindable, float _Angle);
   float GetRVBagUpgradeProba() const;
   void RegisterBubbleSpot(BubbleSpot& _Spot);
-  // Announces a permanent bonus (the permanent-bonus choice calls it).
-  void ActivatePermaBonus(const std::string& _BonusKey);
+  // Announces a permanent bonus just applied.
+  void ActivatePermaBonus(const PermaBonusData& _Data);
+
+  // Opens the choice after the spaceship step `_SpaceshipLevel` (its title "Spaceship LVL " + the
+  // step), leaving out the records named in `_ExcludedPermaBonuses`; `_Callback` runs once when it
+  // closes. With fewer than two kinds to offer no choice opens and `_Callback` runs at once.
+  void StartPermaBonusChoice(int _SpaceshipLevel, const std::vector<std::string>& _ExcludedPermaBonuses,
+                             std::function<void()> _Callback) override;
+  void OnPermaChoiceButton(const PermaBonusData& _Data);
+  void ApplyPermaBonus(const PermaBonusData& _Data);
+  void EndPermaBonusChoice();
+  void RefreshPermaChoiceButtons();
+  void OnPermaChoiceRVDisplayed();
+  // The kinds that may be offered now, in load order, without the excluded ones.
+  std::vector<const PermaBonusData*> GetPermaBonusCandidates(const std::vector<std::string>& _Excluded) const;
+
+  bool IsPermaChoiceOpen() const { return m_IsPermaChoiceOpen; }
+  bool IsPermaChoiceDone() const { return m_IsPermaChoiceDone; }
+  const std::vector<const PermaBonusData*>& GetPermaBonuses() const { return m_PermaBonuses; }
+  const std::vector<const PermaBonusData*>& GetPermaChoices() const { return m_PermaChoices; }
+  const std::vector<const PermaBonusData*>& GetChosenPermaBonuses() const { return m_ChosenPermaBonuses; }
+  const PermaBonusData* GetPendingPermaBonusData() const { return m_PendingPermaBonusData; }
 
   // Spawns one asteroid pack now, by the rule of the packs; false when nothing is needed.
   bool SpawnCurrencyPack();
@@ -127,6 +164,14 @@ class BonusManager : public SingletonMB<BonusManager> {
  private:
   void ConnectPlayer();
   void OnGamePhaseChanged(GamePhase _Old, GamePhase _New);
+  void LoadPermaBonuses();
+  void ConnectAds();
+  void OnRVAvailable(bool _Available);
+  void OpenPermaBonusChoice();
+  bool IsPermaChoiceRVShowing() const;
+  bool IsChosen(const PermaBonusData& _Data) const;
+  void RequestPermaChoiceRV(const PermaBonusData& _Data);
+  static eng::Routine ShowLoseItButton(BonusManager* _Self, int _Choice);
   void ReadRemoteValues();
   void ResetRecords();
   void ActivateBonus(Bonus* _Bonus, const BonusData& _Data);
@@ -148,6 +193,20 @@ class BonusManager : public SingletonMB<BonusManager> {
   std::function<float()> m_RandomSource;
   eng::ScopedConnection m_PhaseConnection;
   eng::ScopedConnection m_GrindConnection;
+  eng::ScopedConnection m_AdsConnection;
+
+  // The permanent-bonus choice.
+  bool m_IsPermaChoiceOpen = false;
+  bool m_IsPermaChoiceDone = false;
+  bool m_IsRVAvailable = false;
+  int m_PermaChoiceSerial = 0;  // tells a delayed stop button which choice it belongs to
+  int m_PermaChoiceLevel = 0;
+  bool m_IsPermaChoiceWaitingForPlay = false;  // asked for before play began (a choice left open)
+  std::vector<const PermaBonusData*> m_PermaBonuses;
+  std::vector<const PermaBonusData*> m_PermaChoices;
+  std::vector<const PermaBonusData*> m_ChosenPermaBonuses;
+  const PermaBonusData* m_PendingPermaBonusData = nullptr;
+  std::function<void()> m_PermaChoiceCallback;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/Button.h"
+#include "game/bonus/perma/PermaBonusData.h"
 #include "game/framework/feedback/effects/ButtonUI.h"
 #include "game/framework/feedback/effects/Pulse.h"
 #include "game/bonus/BonusManager.h"
@@ -26,7 +27,8 @@ void RVBonus_Chest::OnBegin() {
   RVBonus::OnBegin();
   RefreshTitle();
   if (BonusManager* manager = BonusManager::Instance())
-    m_PermaConnection = manager->onPermaBonusActivated.Connect(*this, [this](const std::string& _Key) { OnPermaBonusActivated(_Key); });
+    m_PermaConnection =
+        manager->onPermaBonusActivated.Connect(*this, [this](const PermaBonusData& _Data) { OnPermaBonusActivated(_Data.m_BonusKey); });
 }
 
 void RVBonus_Chest::RefreshTitle() {

@@ -35,6 +35,7 @@
 #include "game/framework/FSMManager.h"
 #include "game/framework/ShopPrompt.h"
 #include "game/framework/feedback/effects/BonusFeedbacksView.h"
+#include "game/bonus/perma/PermaBonusData.h"
 #include "game/framework/feedback/effects/TextEffect.h"
 #include "game/framework/feedback/haptics/HapticManager.h"
 #include "game/framework/feedback/sound/SoundManager.h"
@@ -119,6 +120,9 @@ void Player::BindFields(eng::Fields<Player>& f) {
   f("m_GoalNotReachEffect", &Player::m_GoalNotReachEffect);
   f("m_TouchGoalEffect", &Player::m_TouchGoalEffect);
   f("m_SaveWorkerEffect", &Player::m_SaveWorkerEffect);
+  f("m_PermaUpgradeFX", &Player::m_PermaUpgradeFX);
+  f("m_PermaUpgradeEffect", &Player::m_PermaUpgradeEffect);
+  f("m_DelayBetweenPermaUpgradeText", &Player::m_DelayBetweenPermaUpgradeText).Range(0, 60);
   f("m_MinSpeedFactor", &Player::m_MinSpeedFactor).Range(0, 1);
   f("m_BubbleRadiusRange", &Player::m_BubbleRadiusRange);
   f("m_TutoArrowTr", &Player::m_TutoArrowTr);
@@ -851,6 +855,26 @@ void Player::ResetTouchGoalTimer() { m_TimeBeforeTouchGoalAlert = m_TouchGoalAle
 void Player::PlaySaveWorkerFX() { SpawnText(m_SaveWorkerEffect, nullptr); }
 
 void Player::PlayGoalNotReachedFX(const std::string& _Text) { SpawnText(m_GoalNotReachEffect, &_Text); }
+
+void Player::PlayPermaUpgradeFX(const std::vector<const PermaBonusData*>& _Bonuses) {
+  if (!GetObject().ActiveInHierarchy()) return;
+  std::vector<std::string> texts;
+  for (const PermaBonusData* bonus : _Bonuses)
+    if (bonus) texts.push_back(bonus->m_PlayerChoosenText);
+  StartRoutine(PermaUpgradeRoutine(this, std::move(texts)));
+}
+
+eng::Routine Player::PermaUpgradeRoutine(Player* _Self, std::vector<std::string> _Texts) {
+  if (_Self->m_PermaUpgradeFX)
+    if (eng::Object* fx = _Self->GetWorld().Instantiate(*_Self->m_PermaUpgradeFX, &_Self->GetObject())) {
+      fx->GetTransform().SetLocalPosition(glm::vec3(0));
+      fx->GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    }
+  for (const std::string& text : _Texts) {
+    _Self->SpawnText(_Self->m_PermaUpgradeEffect, &text);
+    co_await eng::WaitSeconds{_Self->m_DelayBetweenPermaUpgradeText};
+  }
+}
 
 eng::Object* Player::SpawnText(const eng::Template* _Template, const std::string* _Text) {
   if (!_Template) return nullptr;

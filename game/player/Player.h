@@ -33,6 +33,7 @@ class Fields;
 namespace game {
 
 class BonusData;
+class PermaBonusData;
 class Circle;
 class Currency;
 class CurrencyData;
@@ -91,6 +92,10 @@ class Player : public SingletonMB<Player>, public IAttack, public IGrinder, publ
   const eng::Template* m_GoalNotReachEffect = nullptr;
   const eng::Template* m_SaveWorkerEffect = nullptr;
   const eng::Template* m_TouchGoalEffect = nullptr;
+  // Played when permanent bonuses are taken: an effect around him, then one rising text per bonus.
+  const eng::Template* m_PermaUpgradeFX = nullptr;
+  const eng::Template* m_PermaUpgradeEffect = nullptr;
+  float m_DelayBetweenPermaUpgradeText = 0.6f;
   float m_MinSpeedFactor = 0.5f;
   glm::vec2 m_BubbleRadiusRange{1, 3};  // x at empty oxygen, y at full oxygen
   eng::Ref<eng::Object> m_TutoArrowTr;
@@ -173,6 +178,8 @@ class Player : public SingletonMB<Player>, public IAttack, public IGrinder, publ
   // Floating texts as children of the player: a rescued worker, a locked goal with its reason.
   void PlaySaveWorkerFX();
   void PlayGoalNotReachedFX(const std::string& _Text);
+  // The permanent bonuses just taken: the effect, then each bonus's text over him in turn.
+  void PlayPermaUpgradeFX(const std::vector<const PermaBonusData*>& _Bonuses);
   void RegisterAttacker(IAttack& _Attacker);
   void UnregisterAttacker(IAttack& _Attacker);
   void SetHoverboard(bool _Enabled, float _SpeedOffset, bool _Permanent);
@@ -286,6 +293,7 @@ class Player : public SingletonMB<Player>, public IAttack, public IGrinder, publ
   static eng::Routine Die(Player* _Self);
   static eng::Routine HoverboardBlend(Player* _Self, bool _Play);
   static eng::Routine GoldenSuitCelebration(Player* _Self);
+  static eng::Routine PermaUpgradeRoutine(Player* _Self, std::vector<std::string> _Texts);
 
   State m_State = State::NOTHING;
   bool m_IsInBubble = false;

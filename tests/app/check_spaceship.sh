@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The data checker makes sure every planet can be left and mapped: on a copy of the shipped data
 # where planet 1's spaceship has no steps, planet 2 has no spaceship, planet 3 has no look on the
-# map and a ship step that asks for nothing, and planet 1's in-game map has no extent and a zone
-# without a bubble, it names each problem with its file.
+# map and a ship step that asks for nothing, planet 3's ship leaves out a permanent bonus that is no
+# record, and planet 1's in-game map has no extent and a zone without a bubble, it names each problem
+# with its file.
 # Usage: check_spaceship.sh OUTPOST_EXE CHECK_EXE DATA_DIR
 set -u
 check_exe=$2
@@ -29,6 +30,10 @@ for c in level["children"]:
         for need in c["children"]:
             if need["name"] == "Need_1":
                 need["components"][0]["m_Needs"] = []
+        c["components"] = [{"type": "Revivable_NewSpaceship", "m_Steps": [
+            {"m_NeedCurrency": "./Need_%d" % i, "m_AliveTransfosContainer": "./Step_%d/Alive" % i,
+             "m_DeadTransfosContainer": "./Step_%d/Dead" % i, "m_ExcludedPermaBonuses": ["NoSuchBonus"] if i == 2 else []}
+            for i in range(3)]}]
 json.dump(level, open(frost_level, "w"), indent=1)
 dune = root + "/templates/planets/planet_dune.json"
 level = json.load(open(dune))
@@ -50,6 +55,7 @@ grep -q "planet_aurora.json: .*SpaceShip_Level_1: Revivable_NewSpaceship.m_Steps
 grep -q "planet_dune.json: .*the planet has no spaceship" <<<"$output" || fail "the planet without a ship"
 grep -q "Level_03_Frost.json: /m_MetaPlanetTemplate: the planet has no look on the map" <<<"$output" || fail "the planet without a map look"
 grep -q "planet_frost.json: .*SpaceShip_Level_3/Need_1: step 1's need asks for nothing" <<<"$output" || fail "the step that asks for nothing"
+grep -q "planet_frost.json: .*SpaceShip_Level_3: Revivable_NewSpaceship.m_Steps/2/m_ExcludedPermaBonuses/0 names 'NoSuchBonus', which is no permanent bonus record" <<<"$output" || fail "the unknown excluded bonus"
 grep -q "planet_aurora.json: .*MiniMap: MiniMap.m_Size must be above 0" <<<"$output" || fail "the map without an extent"
 grep -q "planet_aurora.json: .*Zone_North: MiniMap_Zone.m_AssociatedBubble is empty" <<<"$output" || fail "the zone without a bubble"
 echo "PASS"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -387,6 +388,37 @@ TEST(Agent, TapsWhatTheMissionsAskFor) {
     ASSERT_GE(played.events.size(), 2u);
     EXPECT_EQ(played.events[0].kind, eng::PointerEvent::Kind::Down);
     EXPECT_EQ(played.events[0].position, c.where);
+    EXPECT_EQ(played.events[1].kind, eng::PointerEvent::Kind::Up);
+  }
+}
+
+TEST(Agent, TakesTheFreePermanentBonusThenEndsTheChoice) {
+  struct ChoiceCase {
+    const char* name;
+    PermaChoiceSight choice;
+    std::optional<glm::vec2> where;  // none: no tap
+  };
+  const ChoiceCase cases[] = {
+      {"the first free card", {true, {{"UI/PermaBonusView/Panel/Cards/Choice_A/Take", {400, 600}}, {"UI/PermaBonusView/Panel/Cards/Choice_B/Take", {400, 440}}}, {}},
+       glm::vec2(400, 600)},
+      {"the stop button once the free pick is made", {true, {}, {"UI/PermaBonusView/Panel/LoseIt", {270, 80}}}, glm::vec2(270, 80)},
+      {"nothing while only paid cards show", {true, {}, {}}, std::nullopt},
+  };
+  for (const ChoiceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeScreen screen;
+    screen.sight.needs = {Label("Bubble", {6, 0, 0}, {{"Wood", 10}})};
+    screen.sight.resources = {Tree("Tree_Left", {-5, 0, 0})};
+    screen.sight.joystick.present = false;  // the choice puts the joystick away
+    screen.sight.perma = c.choice;
+    const Played played = Play(screen, 8);
+    if (!c.where) {
+      EXPECT_TRUE(played.events.empty()) << "no errand, no video asked for";
+      continue;
+    }
+    ASSERT_GE(played.events.size(), 2u);
+    EXPECT_EQ(played.events[0].kind, eng::PointerEvent::Kind::Down);
+    EXPECT_EQ(played.events[0].position, *c.where);
     EXPECT_EQ(played.events[1].kind, eng::PointerEvent::Kind::Up);
   }
 }

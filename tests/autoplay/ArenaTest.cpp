@@ -8,6 +8,7 @@
 // too weak for, it keeps away from the camp until it has bought fire power, then beats it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -21,9 +22,11 @@
 #include "engine/data/DataLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
+#include "game/bonus/BonusManager.h"
 #include "game/combat/enemies/NewEnemy.h"
 #include "game/framework/FSMManager.h"
 #include "game/player/Player.h"
+#include "game/services/ScriptedAdPresenter.h"
 #include "tests/game/framework/GameTestSupport.h"
 
 namespace autoplay {
@@ -191,6 +194,35 @@ TEST_F(ArenaGame, KeepsAwayFromTheCampUntilItsFirePowerIsUp) {
   EXPECT_LT(firePower, firstFall) << "not a shot at the camp before the fire power";
   EXPECT_EQ(Count(agent, "guard defeated"), 3);
   EXPECT_EQ(Count(agent, "take-off"), 1) << "the ship paid with the camp's gold";
+}
+
+// A ship repaired in three steps of a little wood each: after each step the permanent-bonus choice
+// holds the astronaut still; the agent takes the free bonus, ends the choice and goes on, and the
+// ship leaves after the third.
+TEST_F(ArenaGame, TakesTheFreePermanentBonusAfterEachShipStepAndLeaves) {
+  std::string planet = ArenaPlanet(12, 9, R"({"name": "Tree_1", "template": "res_tree", "position": [-4, 0, -2]},
+    {"name": "Tree_2", "template": "res_tree", "position": [4, 0, -3]},)");
+  const std::string oldShip = R"({"name": "Ship", "template": "spaceship_old", "position": [0, 0, 4],
+   "children": [{"name": "Need", "components": [{"type": "NeedCurrency", "m_Needs": [{"m_Data": "Gold", "m_Count": 6}]}]}]})";
+  const std::string wood = R"("components": [{"type": "NeedCurrency", "m_Needs": [{"m_Data": "Wood", "m_Count": 3}]}])";
+  const std::string newShip = R"({"name": "Ship", "template": "spaceship_new", "position": [0, 0, 4], "components": [{"type": "Revivable_NewSpaceship", "m_StepForPopUp": -1}],
+   "children": [{"name": "Need_0", )" + wood + R"(}, {"name": "Need_1", )" + wood + R"(}, {"name": "Need_2", )" + wood + R"(}]})";
+  ASSERT_NE(planet.find(oldShip), std::string::npos);
+  planet.replace(planet.find(oldShip), oldShip.size(), newShip);
+  WriteData(planet);
+  Autoplay& agent = Start();
+  ASSERT_FALSE(HasFailure());
+  while (world.GetTime().Now() < 150 && !InPhase(game::GamePhase::LAUNCH) && !agent.Finished()) Frame();
+  Frame();
+  EXPECT_EQ(Count(agent, "ship step"), 3);
+  EXPECT_EQ(Count(agent, "take-off"), 1) << "the choices never kept the ship on the ground";
+  for (const auto& e : agent.Report().Events()) EXPECT_NE(e["event"], "stuck") << e.dump();
+  // One free bonus a step, and no video asked for.
+  EXPECT_TRUE(std::none_of(adPresenter->Requests().begin(), adPresenter->Requests().end(),
+                           [](const game::services::AdRequest& _R) { return _R.placementName.rfind("PermaChoice_", 0) == 0; }));
+  const game::BonusManager* bonuses = game::BonusManager::Instance();
+  ASSERT_NE(bonuses, nullptr);
+  EXPECT_FALSE(bonuses->IsPermaChoiceOpen());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 #include "engine/nav/NavSystem.h"
+#include "game/bonus/BonusManager.h"
 #include "game/combat/enemies/NewEnemy.h"
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
@@ -36,6 +37,7 @@ void EnemySpot::BindFields(eng::Fields<EnemySpot>& f) {
 
 void EnemySpot::OnCreate() {
   RefreshRespawnDelay();
+  BonusManager::ListenPermaBonus(*this, [this](const std::string& _Key) { OnPermaBonusActivated(_Key); });
   SpawnEnemy();
 }
 

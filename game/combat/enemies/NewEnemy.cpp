@@ -11,6 +11,7 @@
 #include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 #include "engine/physics/SphereVolume.h"
+#include "game/bonus/BonusManager.h"
 #include "game/combat/AttackManager.h"
 #include "game/combat/CombatMath.h"
 #include "game/combat/LifeBar.h"
@@ -45,6 +46,7 @@ float NewEnemy::LifeMultiplier() const {
 void NewEnemy::OnCreate() {
   ReportMissingParts("NewEnemy");
   if (AttackManager* manager = AttackManager::Instance()) manager->RegisterAttack(*this);
+  BonusManager::ListenPermaBonus(*this, [this](const std::string& _Key) { OnPermaBonusActivated(_Key); });
 }
 
 void NewEnemy::OnBegin() {

@@ -16,6 +16,7 @@
 #include "engine/nav/NavBlocker.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/TriggerVolume.h"
+#include "game/bonus/BonusManager.h"
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/grinding/GrindableManager.h"
@@ -102,6 +103,7 @@ void GrindCurrency::OnCreate() {
   if (!m_PlayerTr)
     if (Player* player = Player::Instance()) m_PlayerTr.Reset(&player->GetObject());
   RefreshRespawnDelay();
+  BonusManager::ListenPermaBonus(*this, [this](const std::string& _Key) { OnPermaBonusActivated(_Key); });
   if (m_Steps.empty())
     eng::Log::Error("GrindCurrency " + GetObject().Path() + ": m_Steps is empty; the resource can never be ground");
   for (GrindStep& step : m_Steps) step.Init();

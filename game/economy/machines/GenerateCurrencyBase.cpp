@@ -48,8 +48,7 @@ void GenerateCurrencyBase::OnCreate() {
     revivable->onRevived.Connect(*this, [this](bool _Revive, bool _Immediate) { OnRevived(_Revive, _Immediate); });
   if (PlayerStack* stack = Stack()) stack->onCurrencyChanged.Connect(*this, [this] { RefreshUpgrade(m_IsRVAvailable); });
   if (NeedCurrency* need = m_NeedCurrency.Get()) need->onValidated.Connect(*this, [this] { OnNeedCurrencyValidated(); });
-  // The permanent bonuses' announcements reach OnPermaBonusActivated once the permanent-bonus
-  // choice exists.
+  BonusManager::ListenPermaBonus(*this, [this](const std::string& _Key) { OnPermaBonusActivated(_Key); });
 }
 
 void GenerateCurrencyBase::OnBegin() {

@@ -18,6 +18,7 @@
 #include "game/world/spaceship/Revivable_NewSpaceship.h"
 #include "game/world/spaceship/Revivable_SpaceShip.h"
 #include "game/world/structures/StructureCheck.h"
+#include "game/bonus/perma/PermaBonusData.h"
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/grinding/GrindCurrency.h"
@@ -91,6 +92,7 @@ class Checker {
         if (need->m_Needs.empty()) Problem(need->GetObject(), "step " + std::to_string(i) + "'s need asks for nothing");
         for (const NeedCurrency::Need& n : need->m_Needs) CheckKind(need->GetObject(), n.m_Data, field + " asks for a kind that");
       }
+      CheckExcludedPermaBonuses(*ship);
     }
     for (const Revivable_SpaceShip* ship : oldShips)
       if (!ship->m_NeedCurrency) Problem(ship->GetObject(), "Revivable_SpaceShip.m_NeedCurrency is empty: the ship can never be repaired");
@@ -114,6 +116,19 @@ class Checker {
         onlyMetal = onlyMetal && n.m_Data && n.m_Data->m_SaveKey == "Metal";
       }
       if (onlyMetal) Problem(need->GetObject(), "the repair need asks only for Metal: with metal switched off it could never be paid");
+    }
+  }
+
+  // A step leaves out permanent bonuses by their record's id: a name that is no record leaves out nothing.
+  void CheckExcludedPermaBonuses(const Revivable_NewSpaceship& _Ship) {
+    const eng::DataLibrary* library = eng::DataLibrary::Of(_Ship.GetObject().GetWorld());
+    if (!library) return;
+    for (std::size_t i = 0; i < _Ship.m_Steps.size(); ++i) {
+      const std::vector<std::string>& excluded = _Ship.m_Steps[i].m_ExcludedPermaBonuses;
+      for (std::size_t j = 0; j < excluded.size(); ++j)
+        if (!library->Find<PermaBonusData>(excluded[j]))
+          Problem(_Ship.GetObject(), "Revivable_NewSpaceship.m_Steps/" + std::to_string(i) + "/m_ExcludedPermaBonuses/" + std::to_string(j) +
+                                         " names '" + excluded[j] + "', which is no permanent bonus record");
     }
   }
 

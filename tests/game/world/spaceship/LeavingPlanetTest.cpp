@@ -11,7 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/data/DataLibrary.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UiSystem.h"
+#include "game/bonus/BonusManager.h"
+#include "game/bonus/perma/PermaBonusData.h"
+#include "game/bonus/perma/PermaBonusView.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/needs/NeedCurrency.h"
 #include "game/framework/FSMManager.h"
@@ -20,12 +24,14 @@
 #include "game/player/PlayerStack.h"
 #include "game/player/input/VisualJoystick.h"
 #include "game/save/SaveManager.h"
+#include "game/services/ScriptedAdPresenter.h"
 #include "game/world/level/ILevelWorker.h"
 #include "game/world/level/Level.h"
 #include "game/world/revive/Revivable.h"
 #include "game/world/spaceship/Revivable_NewSpaceship.h"
 #include "game/world/spaceship/Revivable_SpaceShip.h"
 #include "engine/storage/SaveSerializer.h"
+#include "tests/game/bonus/perma/PermaChoiceTaps.h"
 #include "tests/game/framework/GameTestSupport.h"
 
 namespace game {
@@ -85,15 +91,28 @@ class LeavingPlanetTest : public testing_support::GameTest {
       if (!paid) ADD_FAILURE() << n.m_Data->m_SaveKey << " given " << n.GetGivenCount() << "/" << n.GetTotalCount() << ", carried " << stack->GetCurrencyCount(*n.m_Data) << ", player at z " << player->GetTransform().Position().z << " in state " << static_cast<int>(player->GetState());
     return paid;
   }
-  // Pays every step of a new ship, each after the choice of the one before.
-  void PayAllSteps(Revivable_NewSpaceship& _Ship) {
+  // Pays every step of a new ship, each after the choice of the one before, and makes the last
+  // step's choice unless told to leave it open.
+  void PayAllSteps(Revivable_NewSpaceship& _Ship, bool _MakeLastChoice = true) {
     for (int step = 0; step < static_cast<int>(_Ship.m_Steps.size()); ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
-      ASSERT_TRUE(RunUntil([&] { return _Ship.GetStep() == step && !_Ship.IsChoicePending(); }, 60 * 5));
+      ASSERT_TRUE(RunUntil(
+          [&] {
+            testing_support::TapThroughPermaBonusChoice();
+            return _Ship.GetStep() == step && !_Ship.IsChoicePending();
+          },
+          60 * 8));
       NeedCurrency* need = _Ship.GetStepNeeds(step);
       ASSERT_NE(need, nullptr);
       ASSERT_TRUE(CarryAndPay(*need, _Ship.GetObject()));
     }
+    if (!_MakeLastChoice) return;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          testing_support::TapThroughPermaBonusChoice();
+          return _Ship.IsRepaired() && !_Ship.IsChoicePending();
+        },
+        60 * 8));
   }
   static bool InPhase(GamePhase _Phase) { return FSMManager::Instance() && FSMManager::Instance()->CurrentPhase == _Phase; }
   void FlyToTheNextPlanet() {
@@ -114,6 +133,23 @@ class LeavingPlanetTest : public testing_support::GameTest {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+  std::string PlayerFileOnStorage() const {
+    std::ifstream in(dir / SaveManager::c_PlayerFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The player-file keys that hold what permanent bonuses change, found on storage now.
+  std::vector<std::string> StoredPermaValues() const {
+    const std::string file = PlayerFileOnStorage();
+    std::vector<std::string> found;
+    for (const char* key : {"ChestMultiplier", "AsteroidFrequencyMultiplier", "ResourceRespawnTimeMultiplier", "EnemyRespawnTimeMultiplier",
+                            "EnemyLifeMultiplier", "UpgradeCostMultiplier", "ExtractorFrequencyMultiplier", "EnemyRewardOffset",
+                            "ExtractorCapacityOffset", "StackingBonusLevel", "FireRateBonusLevel", "LifeBonusLevel", "SpeedBonusLevel",
+                            "GrindingBonusLevel"})
+      if (file.find(std::string("\"") + key + "\"") != std::string::npos) found.push_back(key);
+    return found;
   }
   int StoredLevel() const {
     eng::storage::SaveSerializer reader(dir);
@@ -157,6 +193,60 @@ TEST_F(LeavingPlanetTest, TheThreeStepsPaidTakeThePlayerToPlanetTwo) {
     EXPECT_EQ(SaveManager::Instance()->GetObjectState(key, probe, false), 0) << key;
 }
 
+// The first repaired step: the choice shows the ship's level 0, the free pick is on storage at once,
+// a second pick asks for a video, and the ship goes on when the choice ends.
+TEST_F(LeavingPlanetTest, TheFirstRepairedStepOffersAFreeBonusKeptOnStorageAndAPaidOne) {
+  Revivable_NewSpaceship* ship = Ship();
+  ASSERT_NE(ship, nullptr);
+  ship->Revive(false);
+  ASSERT_TRUE(CarryAndPay(*ship->GetStepNeeds(0), ship->GetObject()));
+  PermaBonusView* view = PermaBonusView::Instance();
+  BonusManager* bonuses = BonusManager::Instance();
+  ASSERT_TRUE(view && bonuses);
+  ASSERT_TRUE(RunUntil([&] { return view->IsVisible() && !view->IsTransitioning(); }, 60 * 3));
+  EXPECT_EQ(view->m_TitleText->GetText(), "Spaceship LVL 0");
+  for (const PermaBonusData* offered : bonuses->GetPermaChoices())
+    EXPECT_NE(offered->Id(), "PermaBonus_UpgradeFirerate") << "the first step leaves fire power out";
+  SaveManager::Instance()->Serializer().Flush();
+  EXPECT_TRUE(StoredPermaValues().empty()) << "a new save holds no permanent bonus";
+
+  ASSERT_GE(view->GetDataList().size(), 2u);
+  const PermaBonusData& free = *view->GetDataList()[0];
+  const PermaBonusData& paid = *view->GetDataList()[1];
+  view->GetButton(free)->m_Button->Click();
+  Frames(3);
+  SaveManager::Instance()->Serializer().Flush();
+  EXPECT_EQ(StoredPermaValues().size(), 1u) << free.Id() << " is on storage before any other save";
+
+  const std::size_t videos = adPresenter->Requests().size();
+  view->GetButton(paid)->m_Button->Click();
+  Frames(3);
+  ASSERT_EQ(adPresenter->Requests().size(), videos + 1);
+  EXPECT_EQ(adPresenter->Requests().back().placementName, "PermaChoice_" + paid.m_BonusKey);
+  EXPECT_EQ(bonuses->GetChosenPermaBonuses().size(), 2u) << "the video was watched";
+  ASSERT_TRUE(RunUntil([&] { return view->IsLoseItButtonShown(); }, 60 * 3));
+  if (bonuses->IsPermaChoiceOpen()) view->m_LoseItButton->Click();
+  ASSERT_TRUE(RunUntil([&] { return !ship->IsChoicePending(); }, 60));
+  EXPECT_EQ(ship->GetStep(), 1);
+  EXPECT_FALSE(Player::Instance()->IsBlocked());
+}
+
+// With nothing left to offer (every kind excluded or at its limit) no choice opens and the ship
+// still leaves.
+TEST_F(LeavingPlanetTest, WithEveryKindExhaustedTheShipStillLeaves) {
+  Revivable_NewSpaceship* ship = Ship();
+  ASSERT_NE(ship, nullptr);
+  std::vector<std::string> all;
+  for (const PermaBonusData* data : BonusManager::Instance()->GetPermaBonuses()) all.push_back(data->Id());
+  for (Revivable_NewSpaceship::Step& step : ship->m_Steps) step.m_ExcludedPermaBonuses = all;
+  ship->Revive(false);
+  for (ILevelWorker* worker : world.FindAll<ILevelWorker>()) worker->GetReviveNotification().Emit(true, false);
+  PayAllSteps(*ship);
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(PermaBonusView::Instance()->IsVisible());
+  ASSERT_TRUE(RunUntil([] { return InPhase(GamePhase::LAUNCH); }, 60 * 30));
+}
+
 TEST_F(LeavingPlanetTest, ThePlanetsFollowInALoop) {
   for (const char* name : {"Planet_Aurora", "Planet_Dune", "Planet_Frost", "Planet_Aurora"}) {
     SCOPED_TRACE(name);
@@ -187,7 +277,7 @@ TEST_F(LeavingPlanetTest, AKillDuringTheTakeoffOrTheMapLeavesTheNextPlanetOnStor
   ASSERT_NE(ship, nullptr);
   ship->Revive(false);
   for (ILevelWorker* worker : world.FindAll<ILevelWorker>()) worker->GetReviveNotification().Emit(true, false);
-  PayAllSteps(*ship);
+  PayAllSteps(*ship, false);
   if (HasFatalFailure()) return;
   ASSERT_FALSE(InPhase(GamePhase::WAITING_TO_LAUNCH)) << "the last step's choice comes first";
   SaveManager::Instance()->StoreCachedFiles();
@@ -195,7 +285,12 @@ TEST_F(LeavingPlanetTest, AKillDuringTheTakeoffOrTheMapLeavesTheNextPlanetOnStor
   ASSERT_NE(LevelFileOnStorage().find("SpaceShip_Level_1"), std::string::npos) << "the planet's file held the ship";
   for (GamePhase phase : {GamePhase::LAUNCH, GamePhase::META_VIEW}) {
     SCOPED_TRACE(GamePhaseName(phase));
-    ASSERT_TRUE(RunUntil([&] { return InPhase(phase); }, 60 * 30));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          testing_support::TapThroughPermaBonusChoice();
+          return InPhase(phase);
+        },
+        60 * 30));
     Frames(20);
     EXPECT_EQ(StoredLevel(), 2) << "planet 2 is the one the next start loads";
     EXPECT_EQ(LevelFileOnStorage().find("SpaceShip_Level_1"), std::string::npos) << "nothing of planet 1's ship";

@@ -14,6 +14,7 @@
 #include "game/framework/FSMManager.h"
 #include "game/world/level/ILevelWorker.h"
 #include "game/world/spaceship/Revivable_NewSpaceship.h"
+#include "tests/game/bonus/perma/PermaChoiceTaps.h"
 #include "tests/game/framework/OffscreenShot.h"
 #include "tests/game/framework/ShippedGameTest.h"
 
@@ -58,13 +59,19 @@ TEST_F(TakeoffOffscreenTest, TheShipClimbsAwayOnAFlame) {
   ship->Revive(false);
   for (ILevelWorker* worker : world.FindAll<ILevelWorker>()) worker->GetReviveNotification().Emit(true, false);
   for (int step = 0; step < static_cast<int>(ship->m_Steps.size()); ++step) {
-    for (int i = 0; i < 60 * 3 && (ship->GetStep() != step || ship->IsChoicePending()); ++i) Frame();
+    for (int i = 0; i < 60 * 8 && (ship->GetStep() != step || ship->IsChoicePending()); ++i) {
+      testing_support::TapThroughPermaBonusChoice();
+      Frame();
+    }
     NeedCurrency* need = ship->GetStepNeeds(step);
     ASSERT_TRUE(need && need->IsEnabled());
     for (const NeedCurrency::Need& n : need->GetNeeds()) const_cast<NeedCurrency::Need&>(n).SetGivenCount(n.GetTotalCount());
     need->CheckValidated();
   }
-  for (int i = 0; i < 60 * 20 && !InPhase(GamePhase::LAUNCH); ++i) Frame();
+  for (int i = 0; i < 60 * 20 && !InPhase(GamePhase::LAUNCH); ++i) {
+    testing_support::TapThroughPermaBonusChoice();  // the last step's choice
+    Frame();
+  }
   ASSERT_TRUE(InPhase(GamePhase::LAUNCH)) << "the astronaut boarded";
   const float ground = ship->GetObject().GetTransform().Position().y;
   EXPECT_FALSE(flame->ActiveInHierarchy()) << "the engines are still cold";
