@@ -17,6 +17,9 @@ class PayGoalStep : public TargetedGoalStep {
  public:
   void Begin() override;
   void End() override;
+  const eng::Object* GetRevivedObject() const override { return PaidObject(); }
+  // What the player pays now for this mission (tools and the autoplay read it).
+  NeedCurrency* GetMirroredNeed() const { return MirroredNeed(); }
 
  protected:
   // Where the arrows point and the camera goes (nullptr when the reference is missing).

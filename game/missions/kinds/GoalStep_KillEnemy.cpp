@@ -28,6 +28,19 @@ std::string GoalStep_KillEnemy::GetMissingReference() const {
   return "";
 }
 
+// Counting stays honest only when every listed enemy counts once towards the amount.
+std::string GoalStep_KillEnemy::GetDataProblem() const {
+  if (static_cast<int>(m_Enemies.size()) == m_Amount) return "";
+  return "m_Amount is " + std::to_string(m_Amount) + " but m_Enemies lists " + std::to_string(m_Enemies.size()) + " enemies";
+}
+
+// The first enemy still standing, where the player is sent.
+eng::Object* GoalStep_KillEnemy::GetTarget() const {
+  for (const eng::Ref<Enemy>& ref : m_Enemies)
+    if (!IsGone(ref.Get())) return &ref->GetObject();
+  return nullptr;
+}
+
 bool GoalStep_KillEnemy::IsGone(const Enemy* _Enemy) {
   return !_Enemy || _Enemy->IsDead() || !_Enemy->GetObject().ActiveInHierarchy();
 }

@@ -24,6 +24,8 @@ class GoalStep_KillEnemy : public TargetedGoalStep {
   void PlayCamera(bool _Replay) override;
   int GetWordingValueCount() const override { return 2; }
   std::string GetMissingReference() const override;
+  std::string GetDataProblem() const override;
+  eng::Object* GetTarget() const override;
   int GetKilledCount() const { return m_NbKilled; }
   int GetArrowCount() const { return static_cast<int>(m_GoalArrows.size()); }
 
