@@ -48,6 +48,8 @@ void TargetedGoalStep::StopGuiding() {
   m_GoalArrow.Reset();
   m_ReplayConnection.Disconnect();
   DestroyFogClearZone();
+  // A finished step points nowhere, also while its reward waits for the claim.
+  m_Target.Reset();
 }
 
 void TargetedGoalStep::PlayCamera(bool _Replay) {
