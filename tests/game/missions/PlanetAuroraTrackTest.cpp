@@ -153,6 +153,12 @@ TEST_P(PlanetAuroraTrackTest, EveryStepBeginsShowsItsTextAndEndsInOrderUpToTheTa
   std::string last;
   for (int frame = 0; frame < 60 * 60 * 20 && FSMManager::Instance()->CurrentPhase == GamePhase::GAME; ++frame) {
     GoalStep* step = level->GetCurrentGoal();
+    if (!step && !ended.empty() && ended.back() == expected.back()) {
+      // Every step done and every worker rescued: the astronaut walks into the ship.
+      Player::Instance()->Teleport(level->m_SpaceshipTr->GetTransform().Position());
+      Frame();
+      continue;
+    }
     if (!step || step->IsReached()) {
       Frame();
       continue;
