@@ -63,6 +63,13 @@ void Agent::Step() {
     Act();
     return;
   }
+  // A screen that puts the joystick away (the planet's map) is closed like any panel in front.
+  if (m_ClockStarted && !m_Sight.player.dead && !m_Sight.joystick.present && !m_Sight.popups.empty())
+    if (auto popup = PopupGoal()) {
+      SetGoal(*popup, "closing " + popup->id);
+      Act();
+      return;
+    }
   if (!m_Sight.playing || m_Sight.player.dead || !m_Sight.joystick.present) {
     WaitForTheGame();
     return;
@@ -187,6 +194,10 @@ void Agent::Decide() {
   if ((m_Goal.plan != Plan::AIR || !KeepGoal()) && CombatGoal()) return;
   if (auto claim = ClaimGoal()) {
     SetGoal(*claim, "claiming the reward of mission " + std::to_string(m_Sight.mission.number) + " on the mission panel");
+    return;
+  }
+  if (auto hint = HintGoal()) {
+    SetGoal(*hint, "pressing " + hint->id + ", the button mission " + std::to_string(m_Sight.mission.number) + "'s hint points at");
     return;
   }
   if (auto sell = SellGoal()) {
@@ -505,6 +516,12 @@ std::optional<Agent::Goal> Agent::FilterGoal() const {
   const FilterSight& f = m_Sight.filter;
   if (!f.shown || Blocked(f.hole.id)) return std::nullopt;
   return TapOn(f.hole);
+}
+
+std::optional<Agent::Goal> Agent::HintGoal() const {
+  const MissionSight& m = m_Sight.mission;
+  if (!m.shown || m.hint.id.empty() || Blocked(m.hint.id)) return std::nullopt;
+  return TapOn(m.hint);
 }
 
 std::optional<Agent::Goal> Agent::ClaimGoal() const {

@@ -105,6 +105,7 @@ class Agent {
   std::optional<Goal> PopupGoal() const;
   Goal TapOn(const ButtonSight& _Button) const;
   std::optional<Goal> FilterGoal() const;
+  std::optional<Goal> HintGoal() const;
   std::optional<Goal> ClaimGoal() const;
   std::optional<Goal> MissionGoal();
   std::string MissionWords() const;

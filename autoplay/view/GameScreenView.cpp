@@ -426,9 +426,9 @@ void GameScreenView::LookAtPopups(Sight& _Sight) const {
     const auto* component = dynamic_cast<const eng::Component*>(view);
     // A view in front of the game is one that takes the touch meant for the joystick; a view
     // beside it (the settings button) is not in the way.
-    if (!component || !view->IsVisible() || view->IsIgnoredForMovements() || !_Sight.joystick.present ||
-        !view->IsOverUI(_Sight.joystick.rest))
-      continue;
+    // One that puts the joystick away (the planet's map) is in front wherever it stands.
+    if (!component || !view->IsVisible() || view->IsIgnoredForMovements()) continue;
+    if (!view->HidesJoystick() && (!_Sight.joystick.present || !view->IsOverUI(_Sight.joystick.rest))) continue;
     // The mission panel and the goal filter are read for what they ask (LookAtMission, LookAtFilter).
     if (dynamic_cast<const game::GoalView*>(view) || dynamic_cast<const game::GoalFilterView*>(view)) continue;
     PopupSight popup;
@@ -456,6 +456,17 @@ void GameScreenView::LookAtMission(Sight& _Sight) const {
   if (const eng::ui::Label* text = panel->m_GoalText.Get()) m.text = text->GetText();
   m.claim = panel->IsInGetRewardState();
   if (auto button = PressableButton(panel->m_GoalButton.Get())) m.panel = *button;
+  // A mission that teaches a top-bar button lights an arrow over it.
+  if (const game::ProgressionView* bar = game::ProgressionView::Instance(); bar && bar->IsVisible()) {
+    const std::pair<const eng::Object*, const eng::ui::Button*> hints[] = {{bar->m_TutoArrowZoom.Get(), bar->m_ZoomButton.Get()},
+                                                                          {bar->m_TutoArrowMiniMap.Get(), bar->m_MiniMapButton.Get()}};
+    for (const auto& [arrow, button] : hints)
+      if (arrow && arrow->ActiveInHierarchy())
+        if (auto pressable = PressableButton(button)) {
+          m.hint = *pressable;
+          break;
+        }
+  }
   const game::Level* level = game::Level::Instance();
   const game::GoalStep* step = level ? level->GetCurrentGoal() : nullptr;
   if (!step) return;
