@@ -196,10 +196,6 @@ void Agent::Decide() {
     SetGoal(*claim, "claiming the reward of mission " + std::to_string(m_Sight.mission.number) + " on the mission panel");
     return;
   }
-  if (auto hint = HintGoal()) {
-    SetGoal(*hint, "pressing " + hint->id + ", the button mission " + std::to_string(m_Sight.mission.number) + "'s hint points at");
-    return;
-  }
   if (auto sell = SellGoal()) {
     SetGoal(*sell, "opening the desk's sell tab: the bag is full of what no price label asks for");
     return;
@@ -516,12 +512,6 @@ std::optional<Agent::Goal> Agent::FilterGoal() const {
   const FilterSight& f = m_Sight.filter;
   if (!f.shown || Blocked(f.hole.id)) return std::nullopt;
   return TapOn(f.hole);
-}
-
-std::optional<Agent::Goal> Agent::HintGoal() const {
-  const MissionSight& m = m_Sight.mission;
-  if (!m.shown || m.hint.id.empty() || Blocked(m.hint.id)) return std::nullopt;
-  return TapOn(m.hint);
 }
 
 std::optional<Agent::Goal> Agent::ClaimGoal() const {

@@ -105,7 +105,6 @@ class Agent {
   std::optional<Goal> PopupGoal() const;
   Goal TapOn(const ButtonSight& _Button) const;
   std::optional<Goal> FilterGoal() const;
-  std::optional<Goal> HintGoal() const;
   std::optional<Goal> ClaimGoal() const;
   std::optional<Goal> MissionGoal();
   std::string MissionWords() const;

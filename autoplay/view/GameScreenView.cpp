@@ -287,9 +287,11 @@ void GameScreenView::LookAtPointedButtons(Sight& _Sight) const {
   // A button of the top bar a tutorial arrow points at is one the player is asked to press.
   const game::ProgressionView* bar = game::ProgressionView::Instance();
   if (!bar || !bar->IsActiveAndEnabled()) return;
-  const eng::Object* arrow = bar->m_TutoArrowZoom.Get();
-  if (!arrow || !arrow->ActiveInHierarchy()) return;
-  if (auto zoom = PressableButton(bar->m_ZoomButton.Get())) _Sight.buttons.push_back(*zoom);
+  const std::pair<const eng::Object*, const eng::ui::Button*> pointed[] = {{bar->m_TutoArrowZoom.Get(), bar->m_ZoomButton.Get()},
+                                                                          {bar->m_TutoArrowMiniMap.Get(), bar->m_MiniMapButton.Get()}};
+  for (const auto& [arrow, button] : pointed)
+    if (arrow && arrow->ActiveInHierarchy())
+      if (auto pressable = PressableButton(button)) _Sight.buttons.push_back(*pressable);
 }
 
 // The extractors with their stock, a full hourly mine's claim button and the converters' input pads.
@@ -456,17 +458,6 @@ void GameScreenView::LookAtMission(Sight& _Sight) const {
   if (const eng::ui::Label* text = panel->m_GoalText.Get()) m.text = text->GetText();
   m.claim = panel->IsInGetRewardState();
   if (auto button = PressableButton(panel->m_GoalButton.Get())) m.panel = *button;
-  // A mission that teaches a top-bar button lights an arrow over it.
-  if (const game::ProgressionView* bar = game::ProgressionView::Instance(); bar && bar->IsVisible()) {
-    const std::pair<const eng::Object*, const eng::ui::Button*> hints[] = {{bar->m_TutoArrowZoom.Get(), bar->m_ZoomButton.Get()},
-                                                                          {bar->m_TutoArrowMiniMap.Get(), bar->m_MiniMapButton.Get()}};
-    for (const auto& [arrow, button] : hints)
-      if (arrow && arrow->ActiveInHierarchy())
-        if (auto pressable = PressableButton(button)) {
-          m.hint = *pressable;
-          break;
-        }
-  }
   const game::Level* level = game::Level::Instance();
   const game::GoalStep* step = level ? level->GetCurrentGoal() : nullptr;
   if (!step) return;

@@ -161,7 +161,6 @@ struct MissionSight {
   glm::vec3 target{0};
   bool claim = false;  // the panel asks for a tap to pay the reward
   ButtonSight panel;   // where to tap the panel
-  ButtonSight hint;    // a top-bar button a mission's hint arrow points at (zoom, map); empty when none
 };
 
 // The goal filter: the screen darkened but for a hole over one button, the only thing that takes a
