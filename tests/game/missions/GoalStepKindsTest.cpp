@@ -479,7 +479,9 @@ TEST_F(GoalStepKindsTest, PayingKindsMirrorTheNeedsMarkTheTargetAndEndWhenPaid) 
     const CurrencyLine* line = GoalView::Instance()->GetCurrencyLine(first.m_Data->m_SaveKey);
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->GetObject().ActiveSelf());
-    if (c.step != &plank) EXPECT_TRUE(c.marked());
+    if (c.step != &plank) {
+      EXPECT_TRUE(c.marked());
+    }
     PayInFull(*need);
     Frames(2);
     EXPECT_EQ(ended, 1);
