@@ -483,7 +483,8 @@ TEST_F(GoalStepKindsTest, PayingKindsMirrorTheNeedsMarkTheTargetAndEndWhenPaid) 
       EXPECT_TRUE(c.marked());
     }
     PayInFull(*need);
-    Frames(2);
+    // The ship's step is over once its choice is (none in this scene: a moment later).
+    for (int i = 0; i < 600 && ended == 0; ++i) Frame();
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(c.marked());
   }
@@ -498,13 +499,16 @@ TEST_F(GoalStepKindsTest, PayingKindsMirrorTheNeedsMarkTheTargetAndEndWhenPaid) 
 
 TEST_F(GoalStepKindsTest, TheNeedsMirrorFollowsPaymentsAndTheCarriedStack) {
   const CurrencyData* gold = data.Find<CurrencyData>("Gold");
+  // Built switched off, so the structure starts from its needs as set here.
   eng::Object& house = Place("House");
+  house.SetActive(false);
   auto& need = house.AddComponent<NeedCurrency>();
   need.m_Needs.push_back({wood, 10});
   need.m_Needs.push_back({metal, 5});
   need.m_Needs.push_back({gold, 4});
   auto& repairable = house.AddComponent<Revivable_Repairable>();
   repairable.m_NeedCurrency.Reset(&need);
+  house.SetActive(true);
   Frame();
   stack->ClearCurrency(*wood);
   stack->ClearCurrency(*metal);
@@ -515,17 +519,21 @@ TEST_F(GoalStepKindsTest, TheNeedsMirrorFollowsPaymentsAndTheCarriedStack) {
   const CurrencyLine* woodLine = panel.GetCurrencyLine("Wood");
   const CurrencyLine* metalLine = panel.GetCurrencyLine("Metal");
   ASSERT_TRUE(woodLine && metalLine && panel.GetCurrencyLine("Gold"));
-  EXPECT_EQ(woodLine->m_CountText->GetText(), std::to_string(need.GetNeeds()[0].GetRemCount()));
+  // The count is plain or rich text, as the line's template has it.
+  auto text = [](const CurrencyLine* _Line) -> const eng::ui::Label& {
+    return _Line->m_CountText ? *_Line->m_CountText : *_Line->m_CountTmp;
+  };
+  EXPECT_EQ(text(woodLine).GetText(), std::to_string(need.GetNeeds()[0].GetRemCount()));
   // Paying metal changes its line only.
   const_cast<NeedCurrency::Need&>(need.GetNeeds()[1]).SetGivenCount(2);
   need.onChanged.Emit();
-  EXPECT_EQ(metalLine->m_CountText->GetText(), std::to_string(need.GetNeeds()[1].GetRemCount()));
-  EXPECT_EQ(woodLine->m_CountText->GetText(), std::to_string(need.GetNeeds()[0].GetRemCount()));
+  EXPECT_EQ(text(metalLine).GetText(), std::to_string(need.GetNeeds()[1].GetRemCount()));
+  EXPECT_EQ(text(woodLine).GetText(), std::to_string(need.GetNeeds()[0].GetRemCount()));
   // Carrying enough wood colours its line.
-  const glm::vec4 plain = woodLine->m_CountText->m_Color;
+  const glm::vec4 plain = text(woodLine).m_Color;
   stack->GiveCurrency(*wood, need.GetNeeds()[0].GetRemCount());
-  EXPECT_NE(woodLine->m_CountText->m_Color, plain);
-  EXPECT_EQ(metalLine->m_CountText->m_Color, plain);
+  EXPECT_NE(text(woodLine).m_Color, plain);
+  EXPECT_EQ(text(metalLine).m_Color, plain);
   need.onValidated.Emit();
   EXPECT_EQ(panel.GetCurrencyLine("Wood"), nullptr) << "the lines go with the mission";
 }
