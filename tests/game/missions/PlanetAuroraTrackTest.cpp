@@ -21,6 +21,7 @@
 #include "game/economy/hub/HUB.h"
 #include "game/economy/machines/GenerateCurrency.h"
 #include "game/economy/needs/NeedCurrency.h"
+#include "game/economy/zones/CurrencyZone_Pickable.h"
 #include "game/economy/upgrades/UpgradeData.h"
 #include "game/framework/FSMManager.h"
 #include "game/map/MapView.h"
@@ -30,6 +31,7 @@
 #include "game/missions/kinds/GoalStep_CollectFromAsteroid.h"
 #include "game/missions/kinds/GoalStep_CollectFromExtractor.h"
 #include "game/missions/kinds/GoalStep_CollectFromHUB.h"
+#include "game/missions/kinds/GoalStep_CollectFromWorkerHouse.h"
 #include "game/missions/kinds/GoalStep_CollectUniqueCurrency.h"
 #include "game/missions/kinds/GoalStep_DropFoodAtFoodDepot.h"
 #include "game/missions/kinds/GoalStep_AssignWorker.h"
@@ -106,6 +108,8 @@ class PlanetAuroraTrackTest : public testing_support::GameTest, public testing::
     } else if (auto* asteroid = dynamic_cast<GoalStep_CollectFromAsteroid*>(&_Step)) {
       for (const eng::Ref<Currency>& unit : asteroid->m_AsteroidSpot->GetCurrencies())
         if (unit) unit->onCollected.Emit(*unit);
+    } else if (auto* house = dynamic_cast<GoalStep_CollectFromWorkerHouse*>(&_Step)) {
+      house->m_WorkerHouse->onPickCurrency.Emit();
     } else if (auto* extractor = dynamic_cast<GoalStep_CollectFromExtractor*>(&_Step)) {
       extractor->m_Extractor->onPickCurrency.Emit();
     } else if (dynamic_cast<GoalStep_CollectFromHUB*>(&_Step)) {
@@ -177,6 +181,8 @@ TEST_P(PlanetAuroraTrackTest, EveryStepBeginsShowsItsTextAndEndsInOrderUpToTheTa
     if (step->IsStarted()) Drive(*step);
     Frame();
   }
+  // The last step's result comes as the ship leaves.
+  for (int frame = 0; frame < 300 && ended.size() < expected.size(); ++frame) Frame();
   EXPECT_EQ(ended, expected) << "steps ended, in order";
   EXPECT_EQ(started.size(), expected.size());
   EXPECT_EQ(FSMManager::Instance()->CurrentPhase, GamePhase::WAITING_TO_LAUNCH) << "stuck at " << last;
