@@ -96,6 +96,13 @@ void Agent::Step() {
     if (m_ClockStarted) CheckStuck();  // a choice that never lets go is said like any other stuck
     return;
   }
+  // A screen that puts the joystick away (the planet's map) is closed like any panel in front.
+  if (m_ClockStarted && !m_Sight.player.dead && !m_Sight.joystick.present && !m_Sight.popups.empty())
+    if (auto popup = PopupGoal()) {
+      SetGoal(*popup, "closing " + popup->id);
+      Act();
+      return;
+    }
   if (!m_Sight.playing || m_Sight.player.dead || !m_Sight.joystick.present) {
     WaitForTheGame();
     return;

@@ -321,9 +321,11 @@ void GameScreenView::LookAtPointedButtons(Sight& _Sight) const {
   // A button of the top bar a tutorial arrow points at is one the player is asked to press.
   const game::ProgressionView* bar = game::ProgressionView::Instance();
   if (!bar || !bar->IsActiveAndEnabled()) return;
-  const eng::Object* arrow = bar->m_TutoArrowZoom.Get();
-  if (!arrow || !arrow->ActiveInHierarchy()) return;
-  if (auto zoom = PressableButton(bar->m_ZoomButton.Get())) _Sight.buttons.push_back(*zoom);
+  const std::pair<const eng::Object*, const eng::ui::Button*> pointed[] = {{bar->m_TutoArrowZoom.Get(), bar->m_ZoomButton.Get()},
+                                                                          {bar->m_TutoArrowMiniMap.Get(), bar->m_MiniMapButton.Get()}};
+  for (const auto& [arrow, button] : pointed)
+    if (arrow && arrow->ActiveInHierarchy())
+      if (auto pressable = PressableButton(button)) _Sight.buttons.push_back(*pressable);
 }
 
 // The extractors with their stock, a full hourly mine's claim button and the converters' input pads.
@@ -460,9 +462,9 @@ void GameScreenView::LookAtPopups(Sight& _Sight) const {
     const auto* component = dynamic_cast<const eng::Component*>(view);
     // A view in front of the game is one that takes the touch meant for the joystick; a view
     // beside it (the settings button) is not in the way.
-    if (!component || !view->IsVisible() || view->IsIgnoredForMovements() || !_Sight.joystick.present ||
-        !view->IsOverUI(_Sight.joystick.rest))
-      continue;
+    // One that puts the joystick away (the planet's map) is in front wherever it stands.
+    if (!component || !view->IsVisible() || view->IsIgnoredForMovements()) continue;
+    if (!view->HidesJoystick() && (!_Sight.joystick.present || !view->IsOverUI(_Sight.joystick.rest))) continue;
     // The mission panel and the goal filter are read for what they ask (LookAtMission, LookAtFilter).
     // So is the permanent-bonus choice (LookAtPermaChoice).
     if (dynamic_cast<const game::GoalView*>(view) || dynamic_cast<const game::GoalFilterView*>(view) ||

@@ -83,6 +83,10 @@ class GoalStep : public eng::Component {
   virtual int GetWordingValueCount() const { return 0; }
   virtual int GetWordingIconCount() const { return 0; }
   virtual std::string GetMissingReference() const { return {}; }
+  // Any other contradiction in the step's own data, or empty.
+  virtual std::string GetDataProblem() const { return {}; }
+  // The structure, bubble or figure this step pays or revives, if any: a later step may wait for it.
+  virtual const eng::Object* GetRevivedObject() const { return nullptr; }
 
   // Camera moves. While the upgrade desk is open the move waits (the last request wins) and plays
   // when the desk closes.

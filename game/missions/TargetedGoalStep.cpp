@@ -24,12 +24,22 @@ void TargetedGoalStep::ShowPanel() {
 void TargetedGoalStep::StartGuiding(eng::Object& _Target, bool _WithFogZone, bool _StartCamera) {
   m_Target.Reset(&_Target);
   const glm::vec3 at = _Target.GetTransform().Position();
-  EnablePlayerTutoArrow(true, &_Target);
-  if (m_GoalArrowTemplate) m_GoalArrow.Reset(GetWorld().Instantiate(*m_GoalArrowTemplate, at, glm::quat(1, 0, 0, 0)));
+  if (m_UsesTutoArrow) EnablePlayerTutoArrow(true, &_Target);
+  if (eng::Object* old = m_GoalArrow.Get()) GetWorld().Destroy(*old);
+  m_GoalArrow.Reset(CreateGoalArrow(at + m_GoalArrowOffset));
   if (_WithFogZone) CreateFogClearZone(m_FogClearZoneTemplate, at, m_FogClearZoneRadius, m_FogClearZoneThickness);
+  ListenToReplay();
+  if (_StartCamera) PlayCamera(false);
+}
+
+eng::Object* TargetedGoalStep::CreateGoalArrow(const glm::vec3& _At) {
+  if (!m_GoalArrowTemplate) return nullptr;
+  return GetWorld().Instantiate(*m_GoalArrowTemplate, _At, glm::quat(1, 0, 0, 0));
+}
+
+void TargetedGoalStep::ListenToReplay() {
   if (GoalView* panel = Panel())
     m_ReplayConnection = panel->onReplayPanCamera.Connect(*this, [this](bool _Replay) { PlayCamera(_Replay); });
-  if (_StartCamera) PlayCamera(false);
 }
 
 void TargetedGoalStep::StopGuiding() {
@@ -38,12 +48,14 @@ void TargetedGoalStep::StopGuiding() {
   m_GoalArrow.Reset();
   m_ReplayConnection.Disconnect();
   DestroyFogClearZone();
+  // A finished step points nowhere, also while its reward waits for the claim.
+  m_Target.Reset();
 }
 
 void TargetedGoalStep::PlayCamera(bool _Replay) {
   Player* player = Player::Instance();
   eng::Object* target = m_Target.Get();
-  if ((CanSkipPanCam() && m_SkipPanCam) || !player || !target) {
+  if (SkipsPanCam() || !player || !target) {
     // Nothing to show: the panel may be tapped again.
     if (GoalView* panel = Panel()) panel->CanReplayPanCam(true);
     return;

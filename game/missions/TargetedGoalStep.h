@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "game/missions/GoalStep.h"
@@ -44,14 +46,19 @@ class TargetedGoalStep : public GoalStep {
   eng::Object* GetTarget() const override { return m_Target.Get(); }
   const std::string& GetWordingFormat() const override { return m_Wording; }
   eng::Object* GetGoalArrow() const { return m_GoalArrow.Get(); }
-  // Runs the two legs of the camera move (the first without its delay on a replay).
-  void PlayCamera(bool _Replay);
+  // Runs the two legs of the camera move (the first without its delay on a replay); kinds that
+  // show more than one place chain their own legs.
+  virtual void PlayCamera(bool _Replay);
 
  protected:
   // Hides the needed-resources block and shows the panel.
   void ShowPanel();
   // Arrows, fog zone, replay subscription and the first camera move at `_Target`.
   void StartGuiding(eng::Object& _Target, bool _WithFogZone = true, bool _StartCamera = true);
+  // The goal arrow alone, at `_At` (kinds with several arrows keep their own).
+  eng::Object* CreateGoalArrow(const glm::vec3& _At);
+  // Replays the camera when the panel is tapped, until StopGuiding.
+  void ListenToReplay();
   // Takes down what StartGuiding set up.
   void StopGuiding();
   virtual bool CanSkipPanCam() const { return true; }
@@ -59,9 +66,16 @@ class TargetedGoalStep : public GoalStep {
   static int FreeSpaceFor(const PlayerStack& _Stack, const CurrencyData& _Kind);
   static PlayerStack* Stack();
   void EnableSellHints(bool _Enabled);
+  // Sets the panel's replay permission again and ends the step's transition.
+  void EndCamera();
+  bool SkipsPanCam() const { return CanSkipPanCam() && m_SkipPanCam; }
+
+  // Where the goal arrow stands relative to the target (above a tall spaceship, say).
+  glm::vec3 m_GoalArrowOffset{0};
+  // Whether the player's own arrow points at the target too (tutorial steps only).
+  bool m_UsesTutoArrow = true;
 
  private:
-  void EndCamera();
 
   eng::Ref<eng::Object> m_Target;
   eng::Ref<eng::Object> m_GoalArrow;

@@ -25,6 +25,14 @@ for c in kids:
             for comp in zone["components"]:
                 comp["m_AssociatedBubble"] = [b for b in comp["m_AssociatedBubble"]
                                               if not b.endswith(("SouthCloseBubble", "WestCloseBubble"))]
+# The missions that name either spot are led to the centre one for the same reason.
+for c in kids:
+    if c.get("name") == "Missions":
+        for step in c["children"]:
+            for comp in step["components"]:
+                for key, value in comp.items():
+                    if value in ("SouthCloseBubble", "WestCloseBubble"):
+                        comp[key] = "CenterBubble"
 for c in kids:
     if c.get("name") == "CenterBubble":
         for need in c["children"]:

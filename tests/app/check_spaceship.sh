@@ -37,10 +37,12 @@ for c in level["children"]:
 json.dump(level, open(frost_level, "w"), indent=1)
 dune = root + "/templates/planets/planet_dune.json"
 level = json.load(open(dune))
-level["children"] = [c for c in level["children"] if c.get("name") != "SpaceShip_Level_2"]
+# The ship goes, with the missions that lead to it.
+level["children"] = [c for c in level["children"] if c.get("name") not in ("SpaceShip_Level_2", "Missions")]
 for c in level["components"]:
     if c["type"] == "Level":
         c.pop("m_SpaceshipTr", None)
+        c.pop("m_GoalSteps", None)
 json.dump(level, open(dune, "w"), indent=1)
 frost = root + "/records/Levels/Level_03_Frost.json"
 record = json.load(open(frost))

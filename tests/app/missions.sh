@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Planet 1's mission track in whole runs: a new save starts at "Mission 1" and reports it; walking
 # with the joystick finishes it, saves it and moves the panel to the wood mission; a save with three
-# missions reached resumes at "Mission 4"; the classic list runs when the tutorial switch is off,
+# missions reached resumes at "Mission 7"; the classic list runs when the tutorial switch is off,
 # and a tap on the panel replays the camera move and is remembered.
 set -u
 outpost=$1
@@ -42,15 +42,16 @@ saved "$work/a/Save/Level.es3" Goal_M01_LearnToMove || fail "the move mission is
 events=$(python3 -c 'import json,sys; print(" ".join(e["event"] + str(e.get("levelId", "")) for e in map(json.loads, open(sys.argv[1])) if e["event"].startswith("Level")))' "$work/a/analytics.jsonl")
 [[ $events == "LevelStarted1 LevelCompleted LevelStarted2" ]] || fail "analytics: $events"
 
-# A save where the first three missions are reached.
+# A save where the first six missions are reached.
 mkdir -p "$work/b/Save"
 cat >"$work/b/Save/Level.es3" <<'SAVE'
 {"format": "oxygen-outpost-save", "version": 1, "values": {"LevelFileLevel": {"int": 1},
- "Goal_M01_LearnToMove": {"bool": true}, "Goal_M02_CollectWood": {"bool": true}, "Goal_M03_GrowCenter": {"bool": true}}}
+ "Goal_M01_LearnToMove": {"bool": true}, "Goal_M02_CollectWood": {"bool": true}, "Goal_M03_GrowCenter": {"bool": true},
+ "Goal_M04_SellWood": {"bool": true}, "Goal_M05_GoToDesk": {"bool": true}, "Goal_M06_UpgradeBag": {"bool": true}}}
 SAVE
 "$outpost" --headless --seconds 9 --data-dir "$work/b" --dump-scene "$work/b.json" >"$work/b.txt" 2>&1 || fail "resume run exited $?"
 shown=$(panel "$work/b.json")
-[[ $shown == "Mission 4 | Zoom out"* ]] || fail "the resumed save shows '$shown'"
+[[ $shown == "Mission 7 | Zoom out"* ]] || fail "the resumed save shows '$shown'"
 
 # The zoom mission covers the screen but the zoom button: a tap on it there ends the mission.
 echo "10.0 tap 386 902" >"$work/zoom.txt"
@@ -58,7 +59,7 @@ echo "10.0 tap 386 902" >"$work/zoom.txt"
   || fail "zoom run exited $?"
 grep -q "UI: click on 'UI/GoalFilterView/Hole/Button'" "$work/b2.txt" || fail "the tap missed the filter's hole: $(grep 'UI: click' "$work/b2.txt")"
 shown=$(panel "$work/b2.json")
-[[ $shown == "Mission 5 | Pick up the gold nugget 0/1 "* ]] || fail "after zooming out the panel shows '$shown'"
+[[ $shown == "Mission 8 | Pick up the gold nugget 0/1 "* ]] || fail "after zooming out the panel shows '$shown'"
 
 # The classic list starts with the wood mission and pans to the trees; a tap once the move is over
 # replays it.

@@ -42,10 +42,13 @@ first_stuck = min((e["t"] for e in events if e["event"] == "stuck"), default=1e9
 if first_stuck < last:
     print("FAIL: a wait for a countdown was taken for being stuck"); sys.exit(1)
 ended = [e["mission"] for e in events if e["event"] == "milestone" and e["name"] == "mission ended"]
-# With the bag bought at the desk there is room for the asteroid's wood: every mission of the list ends.
-want = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M07_ZoomOut", "M08_PickNugget", "M17_CatchFish",
-        "M17b_OpenEastClose", "M23_AsteroidWood"]
-if ended != want:
+# With the bag bought at the desk there is room for the asteroid's wood: the list ends in order up
+# to the east asteroid.
+want = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M04_SellWood", "M05_GoToDesk", "M06_UpgradeBag",
+        "M07_ZoomOut", "M08_PickNugget", "M09_GrowCenter1", "M14_UnlockWoodExtractor", "M15_TakeFromExtractor",
+        "M26_RepairHubHouse", "M27_AssignWorker", "M29_TakeFromHub", "M17_CatchFish", "M17b_OpenEastClose",
+        "M23_AsteroidWood"]
+if ended[:len(want)] != want:
     print("FAIL: missions ended", ended, "expected", want); sys.exit(1)
 stuck = [e["why"] for e in events if e["event"] == "stuck"]
 if stuck:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # With the reward claim switched on, a finished mission's reward waits on the mission panel until
 # it is tapped: the agent taps the panel, the money arrives once per reward, and the missions go on
-# (the first five of planet 1 within 75 s of game time).
+# (the tutorial of planet 1 within 75 s of game time, its two rewards claimed: the bubble's and the
+# bag's, the last one at the desk it was bought at).
 # Usage: autoplay_missions.sh OUTPOST_EXE DATA_DIR
 set -u
 outpost=$1
@@ -17,14 +18,16 @@ python3 - "$work/report.jsonl" "$work/user/analytics.jsonl" <<'PY' || exit 1
 import json, sys
 events = [json.loads(line) for line in open(sys.argv[1])]
 ended = [e["mission"] for e in events if e["event"] == "milestone" and e["name"] == "mission ended"]
-want = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M07_ZoomOut", "M08_PickNugget"]
+want = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M04_SellWood", "M05_GoToDesk", "M06_UpgradeBag",
+        "M07_ZoomOut"]
 if ended != want:
     print("FAIL: missions ended", ended, "expected", want); sys.exit(1)
 money = [e["held"]["Money"] for e in events if e["event"] == "held"]
-# What the agent spent at the desk comes back from the analytics sinks of soft currency.
-spent = sum(e["amount"] for e in map(json.loads, open(sys.argv[2]))
-            if e.get("flow") == "Sink" and e.get("currency") == "Soft")
-if money[-1] - money[0] + spent != 30:
-    print("FAIL: the rewards (20 and 10) paid", money[-1] - money[0] + spent, "money:", money, "spent", spent); sys.exit(1)
+# What the agent spent at the desk and earned by selling comes from the analytics events of soft currency.
+soft = [e for e in map(json.loads, open(sys.argv[2])) if e.get("currency") == "Soft"]
+spent = sum(e["amount"] for e in soft if e.get("flow") == "Sink")
+sold = sum(e["amount"] for e in soft if e.get("flow") == "Source" and e.get("itemType") == "Selling")
+if money[-1] - money[0] + spent - sold != 40:
+    print("FAIL: the rewards (20 and 20) paid", money[-1] - money[0] + spent - sold, "money:", money, "spent", spent, "sold", sold); sys.exit(1)
 PY
 echo "autoplay_missions: OK"

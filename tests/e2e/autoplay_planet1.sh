@@ -38,13 +38,17 @@ milestones = [e for e in events if e["event"] == "milestone"]
 keys = [(e["name"], e.get("structure", e.get("upgrade")), e.get("level", e.get("count"))) if e["name"] != "mission ended" else e["mission"]
         for e in milestones]
 if len(keys) != len(set(keys)): fail(f"a milestone is listed twice: {keys}")
-missions = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M07_ZoomOut", "M08_PickNugget", "M17_CatchFish",
-            "M17b_OpenEastClose", "M23_AsteroidWood"]
+# The planet's list up to the east asteroid: the tutorial, the nugget, the centre's second level, the
+# wood extractor, the HUB worker's house and job, the HUB, the fish and the east bubble.
+missions = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M04_SellWood", "M05_GoToDesk", "M06_UpgradeBag",
+            "M07_ZoomOut", "M08_PickNugget", "M09_GrowCenter1", "M14_UnlockWoodExtractor", "M15_TakeFromExtractor",
+            "M26_RepairHubHouse", "M27_AssignWorker", "M29_TakeFromHub", "M17_CatchFish", "M17b_OpenEastClose",
+            "M23_AsteroidWood"]
 expected = {("first payment", None, None), ("bubble level", "CenterBubble", 2), ("bubble level", "CenterBubble", 3),
             ("bubble level", "EastCloseBubble", 1), ("machine unlocked", "Extractor_Wood", None),
             ("structure repaired", "HUBWorkerHouse_1", None)}
 ended = [k for k in keys if isinstance(k, str)]
-if ended != missions: fail(f"missions ended {ended}, expected {missions} in that order")
+if ended[:len(missions)] != missions: fail(f"missions ended {ended}, expected {missions} in that order first")
 keys = [k for k in keys if not isinstance(k, str)]
 # What the money buys follows the errands: a bigger bag first, as the labels ask for more than it holds.
 upgrades = [k for k in keys if k[0] == "upgrade bought"]

@@ -1,6 +1,5 @@
 #pragma once
-#include "game/missions/NeedsMirror.h"
-#include "game/missions/TargetedGoalStep.h"
+#include "game/missions/PayGoalStep.h"
 
 namespace game {
 
@@ -8,7 +7,7 @@ class BubbleSpot;
 
 // Grow a bubble: open it (m_InflateUnlock) or bring it to an inflation level. The panel lists what
 // its next level still needs.
-class GoalStep_ExtendBubble : public TargetedGoalStep {
+class GoalStep_ExtendBubble : public PayGoalStep {
  public:
   eng::Ref<BubbleSpot> m_BubbleSpot;
   bool m_InflateUnlock = false;
@@ -16,17 +15,14 @@ class GoalStep_ExtendBubble : public TargetedGoalStep {
 
   static void BindFields(eng::Fields<GoalStep_ExtendBubble>& f);
 
-  void Begin() override;
-  int GetWordingValueCount() const override { return 0; }
-  int GetWordingIconCount() const override { return 0; }
   std::string GetMissingReference() const override { return !m_BubbleSpot ? "m_BubbleSpot" : ""; }
-  void End() override;
 
- private:
-  bool IsDone() const;
-
-  NeedsMirror m_Needs;
-  eng::ScopedConnection m_InflateConnection;
+ protected:
+  eng::Object* PaidObject() const override;
+  NeedCurrency* MirroredNeed() const override;
+  bool IsAlreadyDone() const override;
+  void SetGoalMark(bool _IsGoal) override;
+  eng::ScopedConnection ConnectCompletion() override;
 };
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include "engine/core/Object.h"
 #include "engine/data/Fields.h"
 #include "game/economy/needs/NeedCurrency.h"
-#include "game/missions/ui/GoalView.h"
 #include "game/world/revive/Revivable_Repairable.h"
 
 namespace game {
@@ -15,34 +14,20 @@ void GoalStep_Repair::BindFields(eng::Fields<GoalStep_Repair>& f) {
   f("m_Repairable", &GoalStep_Repair::m_Repairable);
 }
 
-void GoalStep_Repair::Begin() {
-  TargetedGoalStep::Begin();
-  if (GoalView* panel = Panel()) panel->ChangeRessourcesNeededContainerEnableState(true);
-  DrawWording(m_Wording, {}, "");
-  if (GoalView* panel = Panel()) panel->Show();
+eng::Object* GoalStep_Repair::PaidObject() const {
   Revivable_Repairable* structure = m_Repairable.Get();
-  if (!structure) {
-    FailMissingReference("m_Repairable");
-    return;
-  }
-  if (structure->IsRepaired()) {
-    if (GoalView* panel = Panel()) panel->ChangeRessourcesNeededContainerEnableState(false);
-    EndLogic();
-    return;
-  }
-  structure->SetCurrentGoal(true);
-  NeedCurrency* need = structure->m_NeedCurrency.Get();
-  m_Needs.Start(need);
-  if (need) m_ValidatedConnection = need->onValidated.Connect(*this, [this] { End(); });
-  StartGuiding(structure->GetObject());
+  return structure ? &structure->GetObject() : nullptr;
 }
 
-void GoalStep_Repair::End() {
-  m_ValidatedConnection.Disconnect();
-  if (Revivable_Repairable* structure = m_Repairable.Get()) structure->SetCurrentGoal(false);
-  StopGuiding();
-  m_Needs.Stop();
-  EndLogic();
+NeedCurrency* GoalStep_Repair::MirroredNeed() const {
+  Revivable_Repairable* structure = m_Repairable.Get();
+  return structure ? structure->m_NeedCurrency.Get() : nullptr;
+}
+
+bool GoalStep_Repair::IsAlreadyDone() const { return m_Repairable->IsRepaired(); }
+
+void GoalStep_Repair::SetGoalMark(bool _IsGoal) {
+  if (Revivable_Repairable* structure = m_Repairable.Get()) structure->SetCurrentGoal(_IsGoal);
 }
 
 }  // namespace game

@@ -113,6 +113,12 @@ void GoalView::Show() {
 
 void GoalView::Hide() {
   View<GoalView>::Hide();
+  // A hidden panel would never finish its animation (the level hides it when the planet is left,
+  // say): the mission that plays it ends now rather than never.
+  if (m_OnValidationEnded) {
+    StopRoutine(m_ValidationRoutine);
+    FinishValidation();
+  }
   if (DVR::PULSING_VFX_MISSIONS_UI && m_PulseRoutine.IsRunning()) {
     StopRoutine(m_PulseRoutine);
     SetContainerScale(1);
@@ -234,10 +240,17 @@ void GoalView::PlayValidation(std::function<void()> _OnEnded) {
     if (_OnEnded) _OnEnded();
     return;
   }
-  m_ValidationRoutine = StartRoutine(ValidationRoutine(this, std::move(_OnEnded)));
+  m_OnValidationEnded = std::move(_OnEnded);
+  m_ValidationRoutine = StartRoutine(ValidationRoutine(this));
 }
 
-eng::Routine GoalView::ValidationRoutine(GoalView* _Self, std::function<void()> _OnEnded) {
+void GoalView::FinishValidation() {
+  std::function<void()> onEnded = std::move(m_OnValidationEnded);
+  m_OnValidationEnded = nullptr;
+  if (onEnded) onEnded();
+}
+
+eng::Routine GoalView::ValidationRoutine(GoalView* _Self) {
   ShowRef(_Self->m_MagnifyingGlassGo, false);
   eng::ui::UiRect* check = _Self->m_CheckmarkTr.Get();
   if (check) check->GetObject().SetActive(true);
@@ -252,7 +265,7 @@ eng::Routine GoalView::ValidationRoutine(GoalView* _Self, std::function<void()> 
     co_await eng::NextFrame{};
   } while (t < 1);
   co_await eng::WaitSeconds{_Self->m_ValidationDelay};
-  if (_OnEnded) _OnEnded();
+  _Self->FinishValidation();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -120,7 +120,9 @@ class GoalView : public View<GoalView> {
 
  private:
   static eng::Routine PulseRoutine(GoalView* _Self);
-  static eng::Routine ValidationRoutine(GoalView* _Self, std::function<void()> _OnEnded);
+  static eng::Routine ValidationRoutine(GoalView* _Self);
+  // Ends the running validation: its mission goes on to its result.
+  void FinishValidation();
   void SetTints(const glm::vec4& _Background, const glm::vec4& _Mask, const glm::vec4& _Mission);
   void SetContainerScale(float _Scale);
   void RefreshText();
@@ -132,6 +134,7 @@ class GoalView : public View<GoalView> {
   std::map<std::string, eng::Ref<CurrencyLine>> m_CurrencyLines;
   eng::RoutineHandle m_PulseRoutine;
   eng::RoutineHandle m_ValidationRoutine;
+  std::function<void()> m_OnValidationEnded;
 };
 
 }  // namespace game

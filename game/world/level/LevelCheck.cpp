@@ -22,6 +22,7 @@
 #include "game/economy/currency/Currency.h"
 #include "game/economy/currency/CurrencyData.h"
 #include "game/economy/grinding/GrindCurrency.h"
+#include "game/missions/GoalCondition_Revived.h"
 #include "game/missions/GoalStep.h"
 #include "game/world/level/Level.h"
 #include "game/economy/needs/NeedCurrency.h"
@@ -196,8 +197,41 @@ class Checker {
   }
 
   void CheckMissionList(const std::vector<eng::Ref<GoalStep>>& _List, const std::string& _Field) {
-    for (std::size_t i = 0; i < _List.size(); ++i)
-      if (!_List[i]) Problem(m_Level, "Level." + _Field + "[" + std::to_string(i) + "] is no goal step");
+    std::set<const GoalStep*> listed;
+    for (std::size_t i = 0; i < _List.size(); ++i) {
+      const std::string at = "Level." + _Field + "[" + std::to_string(i) + "]";
+      const GoalStep* step = _List[i].Get();
+      if (!step) {
+        Problem(m_Level, at + " is no goal step");
+        continue;
+      }
+      if (!listed.insert(step).second)
+        Problem(m_Level, at + " lists " + step->GetObject().Name() + " again: a step runs once per list");
+      CheckBeginConditions(*step, _List, i, at);
+    }
+  }
+
+  // A step that waits for a structure to come to life needs an earlier step of its list that brings
+  // it to life, or the track would stop there (a structure alive from the start is fine too).
+  void CheckBeginConditions(const GoalStep& _Step, const std::vector<eng::Ref<GoalStep>>& _List, std::size_t _Index,
+                            const std::string& _At) {
+    for (std::size_t c = 0; c < _Step.m_BeginConditions.size(); ++c) {
+      const auto* condition = dynamic_cast<const GoalCondition_Revived*>(_Step.m_BeginConditions[c].Get());
+      const Revivable* revivable = condition ? condition->m_Revivable.Get() : nullptr;
+      if (!revivable || IsAliveAtStart(*revivable)) continue;
+      bool met = false;
+      for (std::size_t j = 0; j < _Index && !met; ++j)
+        met = _List[j] && _List[j]->GetRevivedObject() == &revivable->GetObject();
+      if (!met)
+        Problem(_Step.GetObject(), "m_BeginConditions/" + std::to_string(c) + " waits for " + revivable->GetObject().Name() +
+                                       ", which no step before " + _At + " brings to life: the track would stop there");
+    }
+  }
+
+  static bool IsAliveAtStart(const Revivable& _Revivable) {
+    if (const auto* bubble = dynamic_cast<const BubbleSpot*>(&_Revivable)) return bubble->m_InflatedAtStart;
+    if (const auto* structure = dynamic_cast<const Revivable_Repairable*>(&_Revivable)) return structure->m_RepairedAtStart;
+    return false;
   }
 
   void CheckMissions(const Level& _Level) {
@@ -212,6 +246,7 @@ class Checker {
         Problem(object, "mission name '" + object.Name() + "' is used twice; missions save as reached under their name");
       if (const std::string missing = step->GetMissingReference(); !missing.empty())
         Problem(object, missing + " is empty: the mission would end at once");
+      if (const std::string problem = step->GetDataProblem(); !problem.empty()) Problem(object, problem);
       const std::string& text = step->GetWordingFormat();
       if (const int values = Occurrences(text, "%v"); values > step->GetWordingValueCount())
         Problem(object, "the text holds " + std::to_string(values) + " \"%v\" but this kind fills in " +

@@ -81,5 +81,25 @@ TEST_F(GoalViewTest, ATapReplaysTheMoveOncePerMove) {
   EXPECT_EQ(Events("DesignEvent"), 1);
 }
 
+// The panel hidden in the middle of a validation (the planet being left) still lets the mission end,
+// once.
+TEST_F(GoalViewTest, HidingThePanelDuringAValidationEndsItOnce) {
+  Start();
+  panel->m_ValidationDuration = 10;
+  panel->Show();
+  Frame();
+  int ended = 0;
+  panel->PlayValidation([&ended] { ++ended; });
+  Frame();
+  ASSERT_TRUE(panel->IsValidating());
+  EXPECT_EQ(ended, 0);
+  panel->Hide();
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(panel->IsValidating());
+  for (int i = 0; i < 30; ++i) Frame();
+  panel->Hide();
+  EXPECT_EQ(ended, 1);
+}
+
 }  // namespace
 }  // namespace game

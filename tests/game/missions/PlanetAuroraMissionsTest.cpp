@@ -3,7 +3,15 @@
 // loaded again resumes at the third mission.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/DataError.h"
 #include "engine/data/DataLibrary.h"
+#include "engine/data/Template.h"
+#include "engine/data/TypeRegistry.h"
+#include "game/framework/LevelData.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "game/economy/currency/CurrencyData.h"
@@ -95,6 +103,34 @@ TEST_F(PlanetAuroraMissionsTest, TheFirstMissionsCompleteInPlayAndARestartResume
   EXPECT_EQ(Current(), "M03_GrowCenter");
   EXPECT_EQ(GoalView::Instance()->GetMissionText(), "Mission 3");
   EXPECT_TRUE(SaveManager::Instance()->IsGoalReached("M02_CollectWood"));
+}
+
+// Every kind of mission is played somewhere: each one appears in a list of a shipped planet.
+TEST_F(PlanetAuroraMissionsTest, EveryMissionKindIsUsedByAShippedList) {
+  std::set<std::string> used;
+  for (const LevelData* planet : data.LoadAll<LevelData>("Levels")) {
+    ASSERT_NE(planet->m_LevelTemplate, nullptr);
+    // Built as the data check builds it, in a world of its own.
+    eng::World scratch;
+    data.Install(scratch);
+    eng::DataErrors errors;
+    eng::LogCapture quiet;
+    eng::Object* root = planet->m_LevelTemplate->Build(scratch, nullptr, errors);
+    ASSERT_NE(root, nullptr) << errors.ToString();
+    const Level* level = root->GetComponent<Level>();
+    ASSERT_NE(level, nullptr);
+    for (const auto* list : {&level->m_GoalSteps, &level->m_SmallBubbleTuto})
+      for (const eng::Ref<GoalStep>& step : *list)
+        if (const eng::TypeInfo* type = eng::TypeRegistry::Get().Find(std::type_index(typeid(*step)))) used.insert(type->Name());
+    scratch.Shutdown();
+  }
+  int kinds = 0;
+  for (const eng::TypeInfo* type : eng::TypeRegistry::Get().All()) {
+    if (type->Name().rfind("GoalStep_", 0) != 0) continue;
+    ++kinds;
+    EXPECT_TRUE(used.count(type->Name())) << type->Name() << " is in no shipped mission list";
+  }
+  EXPECT_EQ(kinds, 29);
 }
 
 }  // namespace
