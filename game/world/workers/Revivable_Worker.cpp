@@ -124,6 +124,9 @@ eng::Routine Revivable_Worker::RescueRoutine() {
   if (m_SavedFX) GetWorld().Instantiate(*m_SavedFX, GetTransform().Position(), glm::quat(1, 0, 0, 0));
   co_await eng::WaitSeconds{c_RescueDelay};
   ChangeState(State::GO_TO_HOUSE);
+  // The thanks stay a moment over his head; no call for help will replace them any more.
+  co_await eng::WaitSeconds{c_SavedEmojiTime};
+  ReplaceEmoji(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -51,6 +51,7 @@ class Revivable_Worker : public Revivable, public IGrinder, public ILevelWorker 
   // How far his position and his target may be snapped onto the navigation mesh.
   static constexpr float c_SnapDistance = 10;
   static constexpr float c_RescueDelay = 1;
+  static constexpr float c_SavedEmojiTime = 2;
   static constexpr const char* c_InvalidPathMessage = "Invalid path found, recompute next frame";
 
   // The parts that wear the suit colour and the top colour of the kind he harvests.

@@ -1,4 +1,4 @@
-// Planet 1 as shipped: the east bubble rescues Worker_East, who walks home and waits; once his
+// Planet 1 as shipped: the east bubble, inflated, rescues Worker_East, who walks home and waits; once his
 // house is paid he brings wood from his tree to its zone, the zone keeps it over a restart, and a
 // picture shows him carrying it.
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ class WorkerPlanetTest : public ShippedGameTest {
   // The bubble inflates; he walks home and waits; the house is paid as a player pays it.
   void RescueAndRepair() {
     EXPECT_EQ(worker->GetState(), State::NEED_HELP);
-    bubble->LevelUp();
+    bubble->Inflate();  // as its price paid in full does
     ASSERT_TRUE(RunUntil([&] { return worker->GetState() == State::WAITING_REPAIRED; }, 60 * 15)) << Revivable_Worker::StateName(worker->GetState());
     EXPECT_LT(glm::distance(worker->GetTransform().Position(), house->GetWorkerTarget()), 1.f);
     ASSERT_TRUE(house->IsRevived());
@@ -103,12 +103,23 @@ TEST_F(WorkerPlanetTest, TheEastBubbleRescuesHisWorkerWhoBringsWoodToHisRepaired
 
 TEST_F(WorkerPlanetTest, APictureShowsHimCarryingWoodInHisColours) {
   RescueAndRepair();
-  ASSERT_TRUE(RunUntil([&] { return worker->GetState() == State::RETURN_TO_WORKER_HOUSE; }, 60 * 30));
-  Frames(30);
-  ASSERT_NE(worker->GetCarriedCurrency(), nullptr);
-  // The player stands by him so that the camera frames both.
-  player->Teleport(worker->GetTransform().Position() + glm::vec3(-2.5f, 0, -1.5f));
-  Frames(60);
+  // On his way back, a few steps from his house.
+  const auto nearHome = [&] {
+    const glm::vec3 d = worker->GetTransform().Position() - house->GetTransform().Position();
+    return worker->GetState() == State::RETURN_TO_WORKER_HOUSE && glm::length(glm::vec2(d.x, d.z)) < 3.5f;
+  };
+  ASSERT_TRUE(RunUntil(nearHome, 60 * 30));
+  // The player stands north of the house, clear of the pads, the bonus spot and the trees: the camera
+  // frames the worker's way home in the middle of the picture.
+  player->Teleport({13.6f, 0, 7.6f});
+  Frames(10);
+  const Currency* unit = worker->GetCarriedCurrency();
+  ASSERT_NE(unit, nullptr);
+  // Over his head, shown.
+  const glm::vec3 above = unit->GetTransform().Position() - worker->GetTransform().Position();
+  EXPECT_LT(glm::length(glm::vec2(above.x, above.z)), 0.3f);
+  EXPECT_GT(above.y, 2.f);
+  EXPECT_TRUE(unit->GetObject().ActiveInHierarchy());
   const OffscreenShot shot = ShootOffscreen(world, "worker_carrying_wood", 1);
   if (shot.NoContext()) GTEST_SKIP() << "no GL context on this machine";
   ASSERT_EQ(shot.status, 0);
