@@ -294,7 +294,7 @@ bool Revivable_Worker::GoToTarget(const glm::vec3& _Target) {
     // No target on the mesh or no path: he stays where he is and tries again next frame.
     if (!to || !nav.CalculatePath(from, *to, m_Path)) return false;
     if (m_Path.status == eng::NavPathStatus::Invalid || m_Path.corners.empty()) {
-      eng::Log::Message(std::string(c_InvalidPathMessage) + " (" + GetObject().Name() + ")");
+      eng::Log::Message(c_InvalidPathMessage);
       return false;
     }
     m_NeedToComputePath = false;
