@@ -36,6 +36,7 @@
 #include "game/economy/machines/GenerateCurrencyUI.h"
 #include "game/economy/needs/NeedCurrency.h"
 #include "game/economy/zones/CurrencyZone_Dropable.h"
+#include "game/world/workers/Revivable_WorkerHouse.h"
 #include "game/economy/upgrades/UpgradeData.h"
 #include "engine/ui/Label.h"
 #include "game/combat/AttackManager.h"
@@ -347,6 +348,19 @@ void GameScreenView::LookAtMachines(Sight& _Sight) const {
     const auto corners = rect->WorldCorners();
     const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;  // a world-space canvas over the mine
     if (OnScreen(middle)) _Sight.buttons.push_back({button->GetObject().Path(), ToScreen(middle)});
+  }
+  // A rescued worker's house: its zone holds what he brought; a player takes it by walking onto the
+  // units, so the errand's spot is the first unit lying there.
+  for (const game::Revivable_WorkerHouse* house : m_World.FindAll<game::Revivable_WorkerHouse>(false)) {
+    const game::CurrencyZone* zone = house->GetCurrencyZone();
+    if (!house->IsRepaired() || !zone || !zone->IsEnabled() || !zone->m_CurrencyType) continue;
+    for (const game::CurrencyZone::DropSpot& spot : zone->GetDropSpots()) {
+      const game::Currency* unit = spot.m_Currency.Get();
+      if (!unit || spot.m_IsMoving || !OnScreen(unit->GetTransform().Position())) continue;
+      _Sight.machines.push_back({zone->GetObject().Path(), KindOf(zone->m_CurrencyType), unit->GetTransform().Position(),
+                                 2 * _Sight.player.reach, zone->GetNbSpotTaken(), zone->GetNbSpot()});
+      break;
+    }
   }
   for (const game::Converter* converter : m_World.FindAll<game::Converter>(false)) {
     if (!converter->IsRepaired()) continue;

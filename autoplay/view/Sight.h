@@ -217,7 +217,8 @@ struct BonusSight {
   bool takesBagRoom = false;
 };
 
-// A production machine with its stock widget: standing within its reach takes its units.
+// A production machine with its stock widget (standing within its reach takes its units), or a rescued
+// worker's house zone (its position the first unit lying there, taken by walking onto it).
 struct MachineSight {
   std::string id;
   std::string kind;

@@ -14,6 +14,7 @@
 #include "game/combat/CombatCheck.h"
 #include "game/economy/hub/HubCheck.h"
 #include "game/economy/machines/MachineCheck.h"
+#include "game/world/workers/WorkerCheck.h"
 #include "game/world/bubbles/BubbleSpot.h"
 #include "game/world/spaceship/Revivable_NewSpaceship.h"
 #include "game/world/spaceship/Revivable_SpaceShip.h"
@@ -58,6 +59,7 @@ class Checker {
     if (!HubCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
     if (!MachineCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
     if (!StructureCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
+    if (!WorkerCheck::Check(m_Level, m_File, m_Errors)) m_Sound = false;
     CheckSpaceship();
     CheckRepairables();
     CheckMiniMap();

@@ -36,6 +36,7 @@
 #include "game/world/workers/HUBWorkerMoodIndicator.h"
 #include "game/world/workers/HUB_WorkerStack.h"
 #include "game/world/workers/Revivable_HUBWorkerHouse.h"
+#include "game/world/workers/WorkerLook.h"
 
 namespace game {
 
@@ -198,16 +199,7 @@ bool HUB_Worker::CanFeed() const {
 
 void HUB_Worker::SetAffectation(const CurrencyData& _Kind) {
   m_CurrencyData = &_Kind;
-  for (const eng::Ref<eng::Renderer>& ref : m_SuitRenderers)
-    if (eng::Renderer* renderer = ref.Get()) {
-      renderer->OwnMaterial(0).SetColor(_Kind.m_WorkerSuitColor);
-      renderer->OwnMaterial(0).SetColor("_EmissionColor", _Kind.m_WorkerEmissiveColor);
-    }
-  for (const eng::Ref<eng::Renderer>& ref : m_TopRenderers)
-    if (eng::Renderer* renderer = ref.Get()) {
-      renderer->OwnMaterial(0).SetColor(_Kind.m_WorkerTopColor);
-      renderer->OwnMaterial(0).SetColor("_EmissionColor", _Kind.m_WorkerEmissiveColor);
-    }
+  WorkerLook::Colour(m_SuitRenderers, m_TopRenderers, _Kind);
   HUB_WorkerStack* stack = m_Stack.Get();
   Revivable_HUBWorkerHouse* house = m_House.Get();
   if (stack && house) stack->InitWorkerStack(house->GetObject(), _Kind);
@@ -466,12 +458,7 @@ void HUB_Worker::OnTick() {
 }
 
 void HUB_Worker::TickTurning() {
-  if (!m_ManageRotaInUpdate) return;
-  const glm::vec3 dir(m_TargetDir.x, 0, m_TargetDir.z);
-  if (glm::dot(dir, dir) < 1e-8f) return;
-  const glm::quat target = glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0));
-  const float t = std::clamp(GetTime().Delta() * 10, 0.f, 1.f);
-  GetTransform().SetRotation(glm::slerp(GetTransform().Rotation(), target, t));
+  if (m_ManageRotaInUpdate) WorkerLook::TurnTowards(GetTransform(), m_TargetDir, GetTime().Delta());
 }
 
 void HUB_Worker::TickMood() {

@@ -276,8 +276,8 @@ TEST_F(GameScenesTest, TheMainMenuPhaseShowsThePlanetAndPlayStartsIt) {
   EXPECT_EQ(menu.m_PlanetName->GetText(), "Aurora");
   EXPECT_EQ(menu.m_LevelText->GetText(), "LEVEL 1");
   EXPECT_TRUE(menu.m_EscapeGoalContainer->ActiveSelf());
-  EXPECT_TRUE(menu.m_SaveGoalContainer->ActiveSelf()) << "the planet's HUB workers are a goal";
-  EXPECT_EQ(menu.m_SaveGoalText->GetText(), "Save 2 Astronauts");
+  EXPECT_TRUE(menu.m_SaveGoalContainer->ActiveSelf()) << "the planet's workers are a goal";
+  EXPECT_EQ(menu.m_SaveGoalText->GetText(), "Save 4 Astronauts");  // two rescued workers and two HUB workers
   menu.m_PlayButton->Click();
   EXPECT_EQ(fsm.CurrentPhase, GamePhase::START_TRANSITION);
   EXPECT_FALSE(menu.IsVisible());

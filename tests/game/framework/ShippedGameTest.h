@@ -18,6 +18,10 @@ namespace game::testing_support {
 
 class ShippedGameTest : public GameTest {
  protected:
+  // The scene goes while the data it was made from is still there: a unit still flying to the
+  // astronaut is collected on the way out and shows its effect from its template.
+  ~ShippedGameTest() override { world.Shutdown(); }
+
   // Loads data/ and installs it with the services, the input module and the interface.
   void LoadShippedData() {
     ASSERT_TRUE(data.Load(std::string(OUTPOST_SOURCE_DIR) + "/data")) << data.Errors().ToString();

@@ -62,7 +62,7 @@ TEST_F(HubPlanetTest, ARescuedWorkerFillsTheHubWithWoodAndARestartKeepsHisWork) 
   BubbleSpot* centre = Named<BubbleSpot>("CenterBubble");
   ASSERT_TRUE(worker && house && centre && HUB::Instance() && FoodDepot::Instance());
   const int workers = Level::Instance()->GetWorkerCount();
-  EXPECT_EQ(workers, 2);
+  EXPECT_EQ(workers, 4);  // two rescued workers and two HUB workers
   EXPECT_EQ(worker->GetState(), HUB_Worker::State::NEED_HELP);
 
   centre->LevelUp();
