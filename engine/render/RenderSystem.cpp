@@ -222,6 +222,7 @@ void RenderSystem::Detach() {
   m_Targets.clear();
   m_Morphs.clear();
   m_Programs.Clear();
+  m_WarmedPrograms = 0;
 }
 
 void RenderSystem::OnStage(FrameStage stage) {
@@ -273,6 +274,45 @@ void RenderSystem::RenderFrame() {
   }
   m_FrameMeshes.clear();
   if (m_World.GetTime().FrameCount() % 120 == 0) Sweep();
+  WarmNextProgram();
+}
+
+void RenderSystem::WarmNextProgram() {
+  // Building a program and the rasteriser's first draw with it take tens of milliseconds. One a
+  // frame from the first frame on (the boot and loading screens), the planet's first frame then
+  // finds them ready. The draws are of a point at the eye, which covers no pixel, in the states
+  // the meshes are drawn in: opaque and depth-tested, then blended over the opaque scene.
+  const std::vector<std::string_view> names = GlPrograms::Names();
+  if (m_WarmedPrograms >= names.size()) return;
+  GlPrograms::Program* p = m_Programs.Get(names[m_WarmedPrograms++]);
+  if (!p) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, m_ScreenFbo);
+  glUseProgram(p->id);
+  for (int unit = 0; unit < 6; ++unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, unit == kFogMaskUnit + 1 ? m_FogNoise : m_White);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  // No arrays: every attribute is its constant default, and nothing is read from a buffer.
+  GLuint empty = 0;
+  glGenVertexArrays(1, &empty);
+  glBindVertexArray(empty);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  glDeleteVertexArrays(1, &empty);
 }
 
 void RenderSystem::Sweep() {
