@@ -75,9 +75,6 @@ void LayoutChildren(Object& parent, glm::vec2 pmin, glm::vec2 psize, float scale
   if (group && !group->Enabled()) group = nullptr;
   std::vector<std::pair<UiRect*, glm::vec2>> arranged;
   for (auto& child : parent.Children()) {
-    // A hidden branch waits: showing it marks its canvas for laying out again before it is drawn
-    // or touched.
-    if (!child->ActiveSelf()) continue;
     UiRect* r = child->GetComponent<UiRect>();
     if (!r) {
       LayoutChildren(*child, pmin, psize, scale);

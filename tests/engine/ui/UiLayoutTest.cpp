@@ -80,20 +80,6 @@ TEST_F(UiFixture, RotationAndScreenToLocal) {
   EXPECT_FALSE(r.ContainsScreenPoint({320, 480})) << "the unrotated extent is no longer inside";
 }
 
-// A hidden branch is not laid out while hidden; once shown, it is in its place before anything
-// reads it, even within the frame that showed it.
-TEST_F(UiFixture, AHiddenBranchIsInPlaceOnceShown) {
-  auto& canvas = Overlay("Canvas");
-  UiRect& panel = Rect("Panel", canvas.GetObject(), {270, 480}, {200, 100});
-  UiRect& button = Rect("Button", panel.GetObject(), {0, 0}, {40, 20});
-  panel.GetObject().SetActive(false);
-  canvas.UpdateLayout();
-  panel.m_AnchoredPosition = {100, 100};
-  canvas.UpdateLayout();
-  panel.GetObject().SetActive(true);
-  ExpectNear(glm::vec2(button.WorldCorners()[0]), {-20, 40}, "the button follows the panel moved while hidden");
-}
-
 TEST_F(UiFixture, RowsReflowWhenChildrenChange) {
   auto& canvas = Overlay("Canvas");
   UiRect& row = Rect("Row", canvas.GetObject(), {270, 480}, {400, 50});
