@@ -131,7 +131,9 @@ Object& World::CreateObject(std::string name, Object* parent) {
 
 void World::OnComponentAttached(Component& c) {
   c.m_Sequence = m_NextSequence++;
-  m_ByType[std::type_index(typeid(c))].push_back(&c);
+  std::vector<Component*>& bucket = m_ByType[std::type_index(typeid(c))];
+  if (bucket.empty()) ++m_BucketGeneration;
+  bucket.push_back(&c);
   ++m_ComponentCount;
   if (m_BatchDepth > 0) {
     m_BatchComponents.push_back(&c);
@@ -314,11 +316,22 @@ void World::AdoptRoot(std::unique_ptr<Object> object) {
 // ---------------------------------------------------------------------------------------------
 // Finding components
 
+const std::vector<const std::vector<Component*>*>& World::MatchingBuckets(TypeTestFn test) const {
+  BucketMatches& m = m_Matches[test];
+  if (m.generation != m_BucketGeneration) {
+    m.generation = m_BucketGeneration;
+    m.buckets.clear();
+    // Buckets are never removed, and the map's elements stay where they are when it grows.
+    for (auto& [type, bucket] : m_ByType)
+      if (!bucket.empty() && test(*bucket.front())) m.buckets.push_back(&bucket);  // one bucket holds one exact type
+  }
+  return m.buckets;
+}
+
 void* World::FindFirstMatching(TypeTestFn test, bool includeInactive, void* (*cast)(Component*)) const {
   Component* best = nullptr;
-  for (auto& [type, bucket] : m_ByType) {
-    if (bucket.empty() || !test(*bucket.front())) continue;  // one bucket holds one exact type
-    for (Component* c : bucket) {
+  for (const std::vector<Component*>* bucket : MatchingBuckets(test)) {
+    for (Component* c : *bucket) {
       if (!includeInactive && !c->m_Object->ActiveInHierarchy()) continue;
       if (!best || c->m_Sequence < best->m_Sequence) best = c;
       break;  // buckets are in creation order
@@ -328,17 +341,21 @@ void* World::FindFirstMatching(TypeTestFn test, bool includeInactive, void* (*ca
 }
 
 std::size_t World::CountMatching(TypeTestFn test, bool includeInactive) const {
-  return AllMatching(test, includeInactive).size();
+  std::size_t n = 0;
+  for (const std::vector<Component*>* bucket : MatchingBuckets(test))
+    for (Component* c : *bucket)
+      if (includeInactive || c->m_Object->ActiveInHierarchy()) ++n;
+  return n;
 }
 
 std::vector<Component*> World::AllMatching(TypeTestFn test, bool includeInactive) const {
   std::vector<Component*> out;
-  for (auto& [type, bucket] : m_ByType) {
-    if (bucket.empty() || !test(*bucket.front())) continue;
-    for (Component* c : bucket)
+  const auto& buckets = MatchingBuckets(test);
+  for (const std::vector<Component*>* bucket : buckets)
+    for (Component* c : *bucket)
       if (includeInactive || c->m_Object->ActiveInHierarchy()) out.push_back(c);
-  }
-  std::sort(out.begin(), out.end(), [](const Component* a, const Component* b) { return a->m_Sequence < b->m_Sequence; });
+  if (buckets.size() > 1)
+    std::sort(out.begin(), out.end(), [](const Component* a, const Component* b) { return a->m_Sequence < b->m_Sequence; });
   return out;
 }
 
@@ -573,7 +590,9 @@ void World::Shutdown() {
     DestroyNow(std::move(roots), {});
     ProcessDestroyQueue();
   }
+  m_SystemCache.clear();
   m_Systems.clear();
+  m_SystemCache.clear();
 }
 
 }  // namespace eng

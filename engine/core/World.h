@@ -116,13 +116,21 @@ class World {
     auto system = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *system;
     m_Systems.push_back(std::move(system));
+    m_SystemCache.clear();  // a type that found nothing may find this one now
     return ref;
   }
+  // The first system of a type (or interface). Asked for many times a frame, so each type's answer
+  // is remembered until the systems change.
   template <class T>
   T* GetSystem() const {
-    for (auto& s : m_Systems)
-      if (auto* t = TypeCast::To<T>(s.get())) return t;
-    return nullptr;
+    auto [it, added] = m_SystemCache.try_emplace(std::type_index(typeid(T)), nullptr);
+    if (added)
+      for (auto& s : m_Systems)
+        if (auto* t = TypeCast::To<T>(s.get())) {
+          it->second = t;
+          break;
+        }
+    return static_cast<T*>(it->second);
   }
 
   // While a batch is open, new objects and components get no hooks; closing the outermost batch
@@ -158,6 +166,9 @@ class World {
   }
   void* FindFirstMatching(TypeTestFn test, bool includeInactive, void* (*cast)(Component*)) const;
   std::size_t CountMatching(TypeTestFn test, bool includeInactive) const;
+  // The buckets whose type passes `test`, remembered per test: a search by type runs every frame
+  // in many places, and testing each of some hundred types each time was most of a frame's logic.
+  const std::vector<const std::vector<Component*>*>& MatchingBuckets(TypeTestFn test) const;
   std::vector<Component*> AllMatching(TypeTestFn test, bool includeInactive) const;
 
   // Lifecycle (World.cpp and Lifecycle.cpp).
@@ -191,9 +202,18 @@ class World {
   Scheduler m_Scheduler;
   std::vector<std::unique_ptr<Object>> m_Roots;
   std::vector<std::unique_ptr<WorldSystem>> m_Systems;
+  mutable std::unordered_map<std::type_index, void*> m_SystemCache;  // GetSystem's answers
 
   // Components by their exact type, in creation order: FindFirst walks types, not components.
   std::unordered_map<std::type_index, std::vector<Component*>> m_ByType;
+  // MatchingBuckets' answers. An empty bucket cannot be tested (there is no component to ask), so
+  // the answers are dropped whenever a bucket gains its first component.
+  struct BucketMatches {
+    std::uint64_t generation = 0;
+    std::vector<const std::vector<Component*>*> buckets;
+  };
+  mutable std::unordered_map<TypeTestFn, BucketMatches> m_Matches;
+  std::uint64_t m_BucketGeneration = 1;
   std::vector<Component*> m_TickList, m_PhysicsList, m_LateList, m_NewlyBegun;
   std::vector<Component*> m_BeginQueue;
   std::vector<Ref<Object>> m_DestroyObjects;

@@ -353,6 +353,12 @@ int GlPrograms::Program::Uniform(std::string_view name) {
   return loc;
 }
 
+std::vector<std::string_view> GlPrograms::Names() {
+  std::vector<std::string_view> names;
+  for (const auto& s : kSources) names.emplace_back(s.name);
+  return names;
+}
+
 GlPrograms::~GlPrograms() { Clear(); }
 
 void GlPrograms::Clear() {

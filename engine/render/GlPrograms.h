@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -21,6 +22,8 @@ class GlPrograms {
   // The program for a material shader ("Lit", "Water", ...) or an internal one ("Sprite",
   // "Shadow", "Line"); nullptr (after logging the compiler's message) when it fails to build.
   Program* Get(std::string_view name);
+  // The name of every program there is, in a fixed order.
+  static std::vector<std::string_view> Names();
 
  private:
   std::map<std::string, Program, std::less<>> m_Programs;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -48,6 +50,46 @@ struct Frustum {
 };
 
 bool IsTransparent(const Material& m) { return m.Shader() && m.Shader()->transparent; }
+
+// Materials that draw alike: the same shader, values, textures and texture offset. Renderers that
+// took their own instance of a material (to animate it) mostly end up alike again, and each
+// separate draw costs a software rasteriser its own set-up and vertex pass.
+bool SameLook(const Material& a, const Material& b) {
+  if (&a == &b) return true;
+  if (a.Shader() != b.Shader() || a.MainTextureOffset() != b.MainTextureOffset() || a.Values().size() != b.Values().size())
+    return false;
+  return std::equal(a.Values().begin(), a.Values().end(), b.Values().begin(), [](const auto& x, const auto& y) {
+    return x.first == y.first && x.second.value == y.second.value && x.second.texture == y.second.texture;
+  });
+}
+
+std::size_t LookHash(const Material& m) {
+  std::size_t h = std::hash<const void*>()(m.Shader());
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  for (const auto& [name, v] : m.Values()) {
+    mix(std::hash<std::string>()(name));
+    for (int k = 0; k < 4; ++k) mix(std::hash<float>()(v.value[k]));
+    mix(std::hash<const void*>()(v.texture.get()));
+  }
+  return h;
+}
+
+// Points every item at the first material of its look, so alike materials share instanced runs.
+template <class Item>
+void ShareAlikeMaterials(std::vector<Item>& items) {
+  std::unordered_map<std::size_t, std::vector<Material*>> looks;
+  std::unordered_map<const Material*, Material*> chosen;
+  for (Item& item : items) {
+    auto [it, added] = chosen.try_emplace(item.material, item.material);
+    if (added) {
+      std::vector<Material*>& same = looks[LookHash(*item.material)];
+      auto alike = std::find_if(same.begin(), same.end(), [&](const Material* m) { return SameLook(*m, *item.material); });
+      if (alike != same.end()) it->second = *alike;
+      else same.push_back(item.material);
+    }
+    item.material = it->second;
+  }
+}
 
 // Soft cloud noise that tiles: two octaves of smoothly blended lattice values, in every channel.
 constexpr int kFogNoiseSize = 64;
@@ -180,6 +222,7 @@ void RenderSystem::Detach() {
   m_Targets.clear();
   m_Morphs.clear();
   m_Programs.Clear();
+  m_WarmedPrograms = 0;
 }
 
 void RenderSystem::OnStage(FrameStage stage) {
@@ -231,6 +274,45 @@ void RenderSystem::RenderFrame() {
   }
   m_FrameMeshes.clear();
   if (m_World.GetTime().FrameCount() % 120 == 0) Sweep();
+  WarmNextProgram();
+}
+
+void RenderSystem::WarmNextProgram() {
+  // Building a program and the rasteriser's first draw with it take tens of milliseconds. One a
+  // frame from the first frame on (the boot and loading screens), the planet's first frame then
+  // finds them ready. The draws are of a point at the eye, which covers no pixel, in the states
+  // the meshes are drawn in: opaque and depth-tested, then blended over the opaque scene.
+  const std::vector<std::string_view> names = GlPrograms::Names();
+  if (m_WarmedPrograms >= names.size()) return;
+  GlPrograms::Program* p = m_Programs.Get(names[m_WarmedPrograms++]);
+  if (!p) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, m_ScreenFbo);
+  glUseProgram(p->id);
+  for (int unit = 0; unit < 6; ++unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, unit == kFogMaskUnit + 1 ? m_FogNoise : m_White);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  // No arrays: every attribute is its constant default, and nothing is read from a buffer.
+  GLuint empty = 0;
+  glGenVertexArrays(1, &empty);
+  glBindVertexArray(empty);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  glDeleteVertexArrays(1, &empty);
 }
 
 void RenderSystem::Sweep() {
@@ -509,6 +591,7 @@ void RenderSystem::CollectMeshes(Camera& camera, const glm::mat4& viewProj, std:
       (IsTransparent(*mat) ? transparent : opaque).push_back(item);
     }
   }
+  ShareAlikeMaterials(opaque);
   OrderOpaque(opaque);
   std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }

@@ -120,6 +120,7 @@ class RenderSystem final : public WorldSystem {
   void DrawLines(Camera& camera, const glm::mat4& viewProj);
   void DrawParticles(Camera& camera, const glm::mat4& viewProj);
   void Sweep();
+  void WarmNextProgram();
   Image ReadFramebuffer(unsigned fbo, glm::ivec2 size) const;
 
   World& m_World;
@@ -136,6 +137,7 @@ class RenderSystem final : public WorldSystem {
   unsigned m_FogNoise = 0;  // the ground fog's cloud pattern
   const Camera* m_FogMaskCamera = nullptr;  // the view that gets the ground fog this frame
   bool m_Attached = false;
+  std::size_t m_WarmedPrograms = 0;  // how many programs WarmNextProgram has built and drawn with
   unsigned m_ScreenFbo = 0, m_ScreenColor = 0, m_ScreenDepth = 0;
   Stats m_Stats;
 };

@@ -75,11 +75,17 @@ Font::~Font() {
 int Font::RasterSize(float pixels) {
   if (!(pixels > 1)) return 1;
   if (pixels <= kExactSizes) return static_cast<int>(std::lround(pixels));
-  // Steps of ~6 % above: 24, 25, 27, 29, 30, 32 ... 48, 51, 54 ...; nearby sizes share their glyphs
-  // (drawn at most 3 % off their raster size), so a zoom rasterises few new ones.
-  double step = std::log(1.06);
-  double k = std::round(std::log(pixels / kExactSizes) / step);
-  return std::min(512, static_cast<int>(std::lround(kExactSizes * std::exp(k * step))));
+  // Steps of ~6 % up to 64 px: 24, 25, 27, 29, 30, 32 ... 48, 51, 54 ...; nearby sizes share their
+  // glyphs (drawn at most 3 % off their raster size), so a zoom rasterises few new ones.
+  const double fine = std::log(1.06);
+  if (pixels <= kFineSizes) return static_cast<int>(std::lround(kExactSizes * std::exp(std::round(std::log(pixels / kExactSizes) / fine) * fine)));
+  // Above, steps of ~19 % (64, 76, 91, 108, 128, 152): large text is drawn from the page's mip
+  // levels, at most a tenth off. The world's labels pass through every size while the camera
+  // swoops in, and each large size of a few glyphs took a good part of a page. Larger still is
+  // stretched from the largest size.
+  const double coarse = std::log(2.0) / 4;
+  const double k = std::round(std::log(pixels / kFineSizes) / coarse);
+  return std::min(kLargestRaster, static_cast<int>(std::lround(kFineSizes * std::exp(k * coarse))));
 }
 
 Font::Face* Font::FaceFor(char32_t cp, bool bold, unsigned& glyphIndex) {

@@ -28,8 +28,8 @@ struct FontMetrics {
 
 // The interface font: a rounded face with fallbacks for the characters it lacks, rasterised by
 // FreeType into the shared atlas pages at the pixel size the text is shown at, so text stays crisp at every
-// scale. Sizes are rounded to a small set (every pixel up to 24, then steps of about 6 %), which
-// keeps the pages bounded and the glyphs shared while text grows or shrinks in an animation or a
+// scale. Sizes are rounded to a small set (every pixel up to 24, steps of about 6 % up to 64, then
+// of about 19 % up to 152, stretched beyond), which keeps the pages bounded and the glyphs shared while text grows or shrinks in an animation or a
 // zoom. Shared by every world of
 // the process; needs no GL context.
 class Font {
@@ -49,6 +49,8 @@ class Font {
   // The raster size used for text shown at `pixels` pixels.
   static int RasterSize(float pixels);
   static constexpr double kExactSizes = 24;  // below this, every whole pixel size has its own glyphs
+  static constexpr double kFineSizes = 64;   // below this, sizes step by ~6 %; above, by ~19 %
+  static constexpr int kLargestRaster = 152;
 
  private:
   struct Face;

@@ -155,23 +155,27 @@ unsigned UiGlRenderer::TextureFor(const AtlasPage& page) {
     return t.id;
   }
   const bool fresh = !t.id;
-  if (!t.id) glGenTextures(1, &t.id);
-  glBindTexture(GL_TEXTURE_2D, t.id);
+  if (fresh) {
+    // Storage for the whole chain at once: the driver allocates the page once, at its final size,
+    // rather than growing it level by level.
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexStorage2D(GL_TEXTURE_2D, page.LevelCount(), GL_RGBA8, page.Size(), page.Size());
+    SetPageFilters(page);
+  } else {
+    glBindTexture(GL_TEXTURE_2D, t.id);
+  }
   // A page just opened is mostly empty: the GPU clears it and only what was placed on it so far
   // goes up, rather than the whole page and its mip chain in one frame.
   if (fresh && page.ChangedSince(AtlasPage::kFirstVersion, lo, hi)) {
-    for (int level = 0; level < page.LevelCount(); ++level)
-      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, page.LevelSize(level), page.LevelSize(level), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     ClearToEmpty(t.id, page);
     t.version = AtlasPage::kFirstVersion;
-    SetPageFilters(page);
     return TextureFor(page);
   }
   t.version = page.Version();
   for (int level = 0; level < page.LevelCount(); ++level)
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, page.LevelSize(level), page.LevelSize(level), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 page.LevelPixels(level).data());
-  SetPageFilters(page);
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, page.LevelSize(level), page.LevelSize(level), GL_RGBA, GL_UNSIGNED_BYTE,
+                    page.LevelPixels(level).data());
   return t.id;
 }
 

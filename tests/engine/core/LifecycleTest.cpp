@@ -252,6 +252,48 @@ TEST(Lifecycle, ReferencesToInterfacesGoAbsentWithTheirComponent) {
   EXPECT_EQ(world.FindFirst<Interface>(), nullptr);
 }
 
+// Searches by type remember which types match: a type that appears after a search, or comes
+// back after all of its components went, must still be found, in creation order.
+struct OtherImplementer : Component, Interface {
+  int Value() const override { return 9; }
+};
+struct Marker final : WorldSystem {
+  void OnStage(FrameStage) override {}
+};
+struct OtherMarker final : WorldSystem {
+  void OnStage(FrameStage) override {}
+};
+
+TEST(Lifecycle, SearchesByTypeSeeTypesThatAppearOrReturnAfterASearch) {
+  World world;
+  EXPECT_EQ(world.FindAll<Interface>().size(), 0u);
+  auto& first = world.CreateObject("A").AddComponent<Implementer>();
+  EXPECT_EQ(world.FindFirst<Interface>(), static_cast<Interface*>(&first)) << "a type new since the last search";
+  Object& b = world.CreateObject("B");
+  auto& other = b.AddComponent<OtherImplementer>();
+  auto& second = world.CreateObject("C").AddComponent<Implementer>();
+  const std::vector<Interface*> all = world.FindAll<Interface>();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0], static_cast<Interface*>(&first));
+  EXPECT_EQ(all[1], static_cast<Interface*>(&other)) << "creation order across types";
+  EXPECT_EQ(all[2], static_cast<Interface*>(&second));
+  world.Destroy(b);
+  EXPECT_EQ(world.Count<Interface>(), 2u);
+  EXPECT_EQ(world.FindFirst<OtherImplementer>(), nullptr);
+  auto& back = world.CreateObject("D").AddComponent<OtherImplementer>();
+  EXPECT_EQ(world.FindFirst<OtherImplementer>(), &back) << "a type whose components all went, back again";
+  EXPECT_EQ(world.Count<Interface>(), 3u);
+  EXPECT_EQ(world.Count<Component>(), 3u);
+
+  EXPECT_EQ(world.GetSystem<Marker>(), nullptr);
+  auto& marker = world.AddSystem<Marker>();
+  EXPECT_EQ(world.GetSystem<Marker>(), &marker) << "a system added after a search that found none";
+  EXPECT_EQ(world.GetSystem<WorldSystem>(), &marker);
+  auto& otherMarker = world.AddSystem<OtherMarker>();
+  EXPECT_EQ(world.GetSystem<OtherMarker>(), &otherMarker);
+  EXPECT_EQ(world.GetSystem<WorldSystem>(), &marker) << "still the first of the base type";
+}
+
 TEST(Lifecycle, QuitReachesCreatedComponentsAndShutdownTearsEverythingDown) {
   Journal j;
   {

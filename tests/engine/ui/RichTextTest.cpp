@@ -206,17 +206,24 @@ TEST(TextLayout, RasterFollowsTheScreenScale) {
   EXPECT_NEAR(texelsB / texelsA, 2.f, 0.25f) << "twice the raster";
   EXPECT_EQ(eng::ui::Font::RasterSize(24), 24);
   EXPECT_EQ(eng::ui::Font::RasterSize(48), 48);
-  EXPECT_LT(eng::ui::Font::RasterSize(300), 320);
-  EXPECT_GT(eng::ui::Font::RasterSize(300), 280);
-  // A zoom through every size from 24 to 96 px rasterises far fewer sizes, none further off than
-  // half a step and the whole-pixel rounding.
-  std::set<int> sizes;
-  for (float px = 24; px <= 96; px += 0.25f) {
+  EXPECT_EQ(eng::ui::Font::RasterSize(300), eng::ui::Font::kLargestRaster) << "huge text is stretched";
+  // A zoom through every size from 24 to 64 px rasterises far fewer sizes, none further off than
+  // half a step and the whole-pixel rounding; up to the largest raster, steps are coarser; beyond
+  // it, one size serves.
+  std::set<int> fine, coarse;
+  for (float px = 24; px <= 512; px += 0.25f) {
     const int raster = eng::ui::Font::RasterSize(px);
-    sizes.insert(raster);
-    EXPECT_NEAR(float(raster), px, px * 0.05f) << px;
+    if (px <= 64) {
+      fine.insert(raster);
+      EXPECT_NEAR(float(raster), px, px * 0.05f) << px;
+    } else {
+      coarse.insert(raster);
+      if (px <= eng::ui::Font::kLargestRaster) EXPECT_NEAR(float(raster), px, px * 0.11f) << px;
+      else EXPECT_EQ(raster, eng::ui::Font::kLargestRaster) << px;
+    }
   }
-  EXPECT_LT(sizes.size(), 30u);
+  EXPECT_LT(fine.size(), 20u);
+  EXPECT_LE(coarse.size(), 6u);
 }
 
 }  // namespace
