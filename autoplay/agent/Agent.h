@@ -106,6 +106,9 @@ class Agent {
   Goal TapOn(const ButtonSight& _Button) const;
   std::optional<Goal> FilterGoal() const;
   std::optional<Goal> ClaimGoal() const;
+  // The shop, its pop-up and the payment sheet: the agent claims the daily reward there and never buys.
+  static bool IsShopPanel(const std::string& _Id);
+  static bool EndsWith(const std::string& _Text, const std::string& _End);
   std::optional<Goal> MissionGoal();
   std::string MissionWords() const;
   // A unit lying by the mission's target, to pick up.

@@ -287,6 +287,9 @@ void GameScreenView::LookAtPointedButtons(Sight& _Sight) const {
   // A button of the top bar a tutorial arrow points at is one the player is asked to press.
   const game::ProgressionView* bar = game::ProgressionView::Instance();
   if (!bar || !bar->IsActiveAndEnabled()) return;
+  // The shop's badge says the daily reward can be claimed: a player opens the shop for it.
+  if (const eng::Object* badge = bar->m_FreeItemAvailable.Get(); badge && badge->ActiveInHierarchy())
+    if (auto shop = PressableButton(bar->m_ShopButton.Get())) _Sight.buttons.push_back(*shop);
   const eng::Object* arrow = bar->m_TutoArrowZoom.Get();
   if (!arrow || !arrow->ActiveInHierarchy()) return;
   if (auto zoom = PressableButton(bar->m_ZoomButton.Get())) _Sight.buttons.push_back(*zoom);

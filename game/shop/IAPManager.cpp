@@ -777,7 +777,12 @@ void IAPManager::OpenShop() {
   if (!m_Initialized && store && m_DataProblems.empty() && Device::Current().NetworkReachable()) store->Initialize();
   ShopView* shop = m_ShopView.Get();
   if (!shop) return;
-  if (m_DailyRewardData) shop->RefreshDailyReward(true, m_DailyRewardData->GetRewardIndex(), "", 0);
+  if (m_DailyRewardData) {
+    shop->RefreshDailyReward(true, m_DailyRewardData->GetRewardIndex(), "", 0);
+    eng::Log::Message(std::string(c_Tag) + "Daily reward: " +
+                      (IsDailyRewardClaimable() ? std::string("claimable")
+                                                : "next in " + DailyRewardData::FormatRemaining(m_DailyRewardData->GetRemainingTime())));
+  }
   shop->Show();
   onShopOpened.Emit(true);
 }
