@@ -99,11 +99,21 @@ void IAPManager::OnCreate() {
       StopRoutine(m_TutoDoneRoutine);
       m_TutoDoneRoutine = StartRoutine(TutoDoneRoutine(this));
     }));
-  if (NotificationsManager* notifications = NotificationsManager::Instance())
+  RegisterWithNotifications();
+}
+
+// The notifications manager outlives the scene and may be made after this manager: tried again
+// when play begins, once.
+void IAPManager::RegisterWithNotifications() {
+  if (m_RegisteredWithNotifications) return;
+  if (NotificationsManager* notifications = NotificationsManager::Instance()) {
     notifications->RegisterDailyRewardSource(*this);
+    m_RegisteredWithNotifications = true;
+  }
 }
 
 void IAPManager::OnBegin() {
+  RegisterWithNotifications();
   m_TopBar.Reset(ProgressionView::Instance());
   m_IAPPopUpView.Reset(IAPPopUpView::Instance());
   m_ShopView.Reset(ShopView::Instance());

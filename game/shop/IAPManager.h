@@ -149,6 +149,7 @@ class IAPManager : public SingletonMB<IAPManager>, public IShop, public IDailyRe
 
  private:
   void CheckData();
+  void RegisterWithNotifications();
   void OnGamePhaseChanged(GamePhase _Old, GamePhase _New);
   void OnLevelLoading();
   void ShowShopInactive();
@@ -186,6 +187,7 @@ class IAPManager : public SingletonMB<IAPManager>, public IShop, public IDailyRe
   bool m_BuyFromPopUp = false;
   bool m_BoughtSubscription = false;
   bool m_HasRetriedShopInit = false;
+  bool m_RegisteredWithNotifications = false;
   std::function<void()> m_OnNoAdsPopupClosedCallback;
   std::vector<std::string> m_DataProblems;
   std::vector<eng::ScopedConnection> m_Connections;

@@ -39,7 +39,10 @@ void IAPPopUpView::Display(ShopPack* _Card) {
 
 void IAPPopUpView::DisplayNoAdsPopUp() { Display(m_NoAdPack.Get()); }
 void IAPPopUpView::DisplayStarterPackPopUp() { Display(m_StarterPack.Get()); }
-void IAPPopUpView::DisplayVIPPopUp() { Display(m_VIPPack.Get()); }
+void IAPPopUpView::DisplayVIPPopUp() {
+  if (const IAPManager* shop = IAPManager::Instance(); shop && shop->IsSubscribed()) return;
+  Display(m_VIPPack.Get());
+}
 
 void IAPPopUpView::InitNoAdPack(const IAPData& _Data, const std::string& _Price, const std::string& _Promo) {
   if (ShopPack_Single* card = m_NoAdPack.Get()) card->Init(_Data, _Price, _Promo);

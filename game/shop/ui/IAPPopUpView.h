@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/framework/View.h"
+#include "game/world/spaceship/ISpaceshipChoices.h"
 
 namespace eng::ui {
 class Button;
@@ -18,7 +19,8 @@ class ShopPack_Subscription;
 
 // The purchase pop-up: one card at a time, the no-ads pack, the starter pack or the subscription.
 // Its buy button buys the one-off packs; the subscription card buys through its option buttons.
-class IAPPopUpView : public View<IAPPopUpView> {
+// The new spaceship offers the subscription through it.
+class IAPPopUpView : public View<IAPPopUpView>, public IVipOffer {
  public:
   eng::Ref<ShopPack_Single> m_NoAdPack;
   eng::Ref<ShopPack_Single> m_StarterPack;
@@ -30,7 +32,8 @@ class IAPPopUpView : public View<IAPPopUpView> {
 
   void DisplayNoAdsPopUp();
   void DisplayStarterPackPopUp();
-  void DisplayVIPPopUp();
+  // Not for a subscriber, who has it already.
+  void DisplayVIPPopUp() override;
   void InitNoAdPack(const IAPData& _Data, const std::string& _Price, const std::string& _Promo);
   void InitStarterPack(const IAPData& _Data, const std::string& _Price, const std::string& _Promo);
   void InitVIPPack(const IAPData& _Data, const std::vector<std::string>& _Price);
