@@ -23,7 +23,7 @@ def img(sprite, color=WHITE, sliced=None, hit=False, **extra):
     c = {"type": "UiImage", "m_Sprite": sprite, "m_Color": color, "m_HitTarget": hit}
     if sliced:
         c.update({"m_Type": "sliced", "m_SliceScale": sliced})
-    else:
+    elif sprite:  # a picture keeps its shape; a plain colour fills its rectangle
         c["m_PreserveAspect"] = True
     c.update(extra)
     return c
@@ -45,14 +45,18 @@ def obj(name, *components, children=None, active=True):
 
 
 def spot(key, pos, size, icon_size=34, font=22, deps=None):
-    """A reward slot: icon on the left, amount on the right."""
-    s = {"type": "ShopRewardSpot", "m_UIKey": key, "m_RewardIcon": "./Icon", "m_RewardAmount": "./Amount"}
+    """A reward slot: icon on the left, amount on the right. The no-ads slot says what it gives
+    instead of an amount."""
+    s = {"type": "ShopRewardSpot", "m_UIKey": key, "m_RewardIcon": "./Icon"}
+    if key != "NoAd":
+        s["m_RewardAmount"] = "./Amount"
     if deps:
         s["m_ActiveDependencies"] = deps
+    text = "" if key != "NoAd" else "No adverts"
     return obj(key, rect(pos, size), s, children=[
         obj("Icon", rect((0, 0), (icon_size, icon_size), (0, 0.5)), img("Money")),
         obj("Amount", rect((icon_size + 4, 0), (size[0] - icon_size - 4, size[1]), (0, 0.5)),
-            label("", font, NAVY, True, m_Alignment="left"))])
+            label(text, font, NAVY, True, m_Alignment="left"))])
 
 
 def buy_button(width, y, price_size=24):
@@ -61,10 +65,10 @@ def buy_button(width, y, price_size=24):
         obj("Loading", rect((0, 0), (30, 30), (0.5, 0.5)), img("Clock"), active=False)])
 
 
-def promo(width, top):
-    return [obj("Promo", rect((0, top), (width, 22), (0.5, 0)), label("", 18, GREY, False), active=False),
-            obj("Badge", rect((-6, -6), (54, 54), (1, 1)), img("circle", RED), children=[
-                obj("Percent", fill(), label("", 17, WHITE, True))], active=False)]
+def promo(width, top, pos=None, anchor=(0.5, 0)):
+    return [obj("Promo", rect(pos or (0, top), (width, 22), anchor), label("", 18, GREY, False), active=False),
+            obj("Badge", rect((8, 8), (50, 50), (1, 1)), img("circle", RED), children=[
+                obj("Percent", fill(), label("", 16, WHITE, True))], active=False)]
 
 
 def card_fields(slots, icon=True):
@@ -79,15 +83,15 @@ def card_fields(slots, icon=True):
 
 def small_card(name, pos, kind_icon):
     """A ticket or money slot: icon, amount, price."""
-    w, h = 160, 150
+    w, h = 160, 140
     comp = {"type": "ShopPack_Single"}
     comp.update(card_fields(["Main", "NoAd"]))
     return obj(name, rect(pos, (w, h)), img("rounded", WHITE, 0.5), comp, children=[
         obj("Title", rect((0, -6), (w - 12, 24)), label("", 17, GREY, True)),
-        obj("Icon", rect((-40, -34), (40, 40)), img(kind_icon)),
-        obj("Slots", rect((0, -32), (w, 54)), children=[
-            spot("Main", (22, 0), (110, 44), icon_size=0, font=26),
-            spot("NoAd", (-48, -44), (100, 22), icon_size=20, font=14)]),
+        obj("Icon", rect((-44, -28), (36, 36)), img(kind_icon)),
+        obj("Slots", rect((0, -28), (w, 56)), children=[
+            spot("Main", (22, 0), (110, 36), icon_size=0, font=26),
+            spot("NoAd", (0, -36), (120, 20), icon_size=20, font=13)]),
         *promo(w - 20, 54),
         buy_button(w - 24, 8, 22),
         obj("Disabled", fill(), img("rounded", "#ffffff99", 0.5), active=False)])
@@ -101,9 +105,9 @@ def special_card(name, pos, starter):
     if starter:
         comp.update({"m_NoAdRewardSpot": "./Slots/NoAd", "m_NoAdContainer": "./NoAdRibbon"})
     children = [
-        obj("Title", rect((0, -8), (w - 20, 30)), label("", 24, NAVY, True)),
-        obj("Icon", rect((-88, -44), (52, 52)), img("Gift" if starter else "NoAds")),
-        obj("Desc", rect((28, -44), (180, 50)), label("", 16, GREY, False, m_Wrap=True)),
+        obj("Title", rect((0, -8), (w - 50, 30)), label("", 22, NAVY, True)),
+        obj("Icon", rect((-92, -42), (48, 48)), img("Gift" if starter else "NoAds")),
+        obj("Desc", rect((26, -42), (196, 48)), label("", 14, GREY, False, m_Wrap=True)),
     ]
     if starter:
         children.append(obj("NoAdRibbon", rect((0, 64), (w - 30, 26), (0.5, 0)), img("pill", "#fff3c4", 0.5)))
@@ -112,8 +116,10 @@ def special_card(name, pos, starter):
             spot("Upgrade", (-62, -30), (120, 28), font=19), spot("NoAd", (62, -30), (120, 28), font=15)]))
     else:
         children.append(obj("Slots", rect((0, -104), (w, 40)), children=[spot("NoAd", (0, 0), (150, 34), font=18)]))
-    children += promo(w - 20, 58)
-    children.append(buy_button(w - 40, 10))
+    children += promo(80, 0, pos=(-8, 22), anchor=(1, 0))
+    children.append(obj("Buy", rect((12, 10), (150, 46), (0, 0)), img("pill", GREEN, 0.5, True), {"type": "Button"}, children=[
+        obj("Price", fill(), label("", 24, WHITE, True, m_OutlineColor=[0, 0, 0, 0.2])),
+        obj("Loading", rect((0, 0), (30, 30), (0.5, 0.5)), img("Clock"), active=False)]))
     children.append(obj("Disabled", fill(), img("rounded", "#ffffff99", 0.5), active=False))
     return obj(name, rect(pos, (w, h)), img("rounded", "#fff8e1" if starter else WHITE, 0.5), comp, children=children)
 
@@ -143,15 +149,15 @@ def shop_view():
             obj("Timer", fill(), label("", 24, WHITE, True), active=False),
             obj("Badge", rect((4, 4), (24, 24), (1, 1)), img("circle", RED), active=False),
             obj("Arrow", rect((0, 56), (48, 48), (0.5, 0)), img("arrow", GOLD), active=False)])])
-    tickets = [small_card(f"Tickets{i + 1}", (-172 + 172 * i, -630), "RVTicket") for i in range(3)]
+    tickets = [small_card(f"Tickets{i + 1}", (-172 + 172 * i, -612), "RVTicket") for i in range(3)]
     # Five money slots: three in a row, then two centred under them (kept inside 960).
     money = []
     for i in range(5):
         x = -172 + 172 * i if i < 3 else -86 + 172 * (i - 3)
-        y = -798 if i < 3 else -800
+        y = -786
         money.append(small_card(f"Money{i + 1}", (x, y), "Money"))
     comp = {"type": "ShopView", "m_LayerIndex": 4, "m_FadeInDuration": 0.25, "m_FadeOutDuration": 0.2,
-            "m_BackButton": "./Header/Close", "m_CloseButton": "./Header/Close",
+            "m_BackButton": "./Header/Close", "m_CloseButton": "./Header/Close", "m_HidesJoystick": True,
             "m_SpecialPacksTitle": "./SpecialTitle", "m_StarterPack": "./StarterPack", "m_NoAdsPack": "./NoAdsPack",
             "m_VIPPack": "./VIP", "m_RVTicketsPacks": [f"./Tickets{i + 1}" for i in range(3)],
             "m_MoneyPacks": [f"./Money{i + 1}" for i in range(5)],
@@ -177,9 +183,9 @@ def shop_view():
             obj("Icon", rect((18, 0), (40, 40), (0, 0.5)), img("Crown")),
             obj("Text", rect((0, 0), (380, 44), (0.5, 0.5)), label("VIP: hoverboard, endless bag, daily tickets", 18, NAVY, True)),
             obj("Loading", rect((-16, 0), (30, 30), (1, 0.5)), img("Clock"), active=False)]),
-        obj("TicketsTitle", rect((0, -598), (500, 26)), label("Tickets", 20, WHITE, True, m_Alignment="left")),
+        obj("TicketsTitle", rect((0, -584), (500, 26)), label("Tickets", 20, WHITE, True, m_Alignment="left")),
         *tickets,
-        obj("MoneyTitle", rect((0, -770), (500, 26)), label("Coins", 20, WHITE, True, m_Alignment="left")),
+        obj("MoneyTitle", rect((0, -756), (500, 26)), label("Coins", 20, WHITE, True, m_Alignment="left")),
     ]
     # The coin cards are shorter so that five fit below the tickets.
     for card in money:
@@ -194,12 +200,16 @@ def shop_view():
                 child["components"][0].update({"m_AnchoredPosition": [-52, -6], "m_Size": [28, 28]})
             if child["name"] == "Title":
                 child["active"] = False
+            # The price on the left, the crossed-out price of a promotion beside it.
             if child["name"] == "Buy":
-                child["components"][0].update({"m_AnchoredPosition": [0, 6], "m_Size": [136, 38]})
+                child["components"][0].update({"m_AnchorMin": [0, 0], "m_AnchorMax": [0, 0], "m_Pivot": [0, 0],
+                                               "m_AnchoredPosition": [8, 6], "m_Size": [100, 38]})
             if child["name"] == "Promo":
-                child["components"][0].update({"m_AnchoredPosition": [40, 44], "m_Size": [70, 18]})
-    money[3]["components"][0]["m_AnchoredPosition"][1] = -884
-    money[4]["components"][0]["m_AnchoredPosition"][1] = -884
+                child["components"][0].update({"m_AnchorMin": [1, 0], "m_AnchorMax": [1, 0], "m_Pivot": [1, 0],
+                                               "m_AnchoredPosition": [-4, 14], "m_Size": [46, 20]})
+                child["components"][1]["m_FontSize"] = 15
+    money[3]["components"][0]["m_AnchoredPosition"][1] = -874
+    money[4]["components"][0]["m_AnchoredPosition"][1] = -874
     children += money
     return obj("ShopView", {"type": "Canvas", "m_SortOrder": 35}, {"type": "UiRect"}, {"type": "HitTester"},
                {"type": "Fader"}, comp, children=children)
@@ -250,7 +260,7 @@ def popup_view():
                 obj("Percent", fill(), label("", 22, WHITE, True))], active=False)], active=False)
 
     comp = {"type": "IAPPopUpView", "m_LayerIndex": 5, "m_FadeInDuration": 0.25, "m_FadeOutDuration": 0.2,
-            "m_BackButton": "./Panel/Close", "m_NoAdPack": "./Panel/NoAdPack", "m_StarterPack": "./Panel/StarterPack",
+            "m_BackButton": "./Panel/Close", "m_HidesJoystick": True, "m_NoAdPack": "./Panel/NoAdPack", "m_StarterPack": "./Panel/StarterPack",
             "m_VIPPack": "./Panel/VIPPack", "m_BuyButton": "./Panel/Buy", "m_CloseButton": "./Panel/Close"}
     return obj("IAPPopUpView", {"type": "Canvas", "m_SortOrder": 42}, {"type": "UiRect"}, {"type": "HitTester"},
                {"type": "Fader"}, comp, children=[
@@ -265,7 +275,7 @@ def popup_view():
 
 def purchase_sheet():
     comp = {"type": "PurchaseSheet", "m_LayerIndex": 12, "m_FadeInDuration": 0.15, "m_FadeOutDuration": 0.15,
-            "m_BackButton": "./Sheet/Cancel", "m_ProductText": "./Sheet/Product", "m_PriceText": "./Sheet/Price",
+            "m_BackButton": "./Sheet/Cancel", "m_HidesJoystick": True, "m_ProductText": "./Sheet/Product", "m_PriceText": "./Sheet/Price",
             "m_BuyButton": "./Sheet/Buy", "m_CancelButton": "./Sheet/Cancel"}
     return obj("PurchaseSheet", {"type": "Canvas", "m_SortOrder": 65}, {"type": "UiRect"}, {"type": "HitTester"},
                {"type": "Fader"}, comp, children=[

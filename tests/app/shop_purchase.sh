@@ -37,7 +37,7 @@ run() {  # run SECONDS [ARGS...]
 
 # Approved: granted and stored at once, tracked with its trigger.
 write_saves
-run 11 --input "$here/shop_buy.txt" --purchases approve
+run 14 --input "$here/shop_buy.txt" --purchases approve
 grep -q "UI: click on '.*ShopView/Money1/Buy'" "$work/out.txt" || fail "the coin pack's button was not pressed: $(grep 'UI: click' "$work/out.txt")"
 [ "$(value Money)" = 1500 ] || fail "after buying 500 coins the save holds $(value Money)"
 grep -q '"IAP:Bought:Money1:Shop"' "$user/analytics.jsonl" || fail "no IAP:Bought:Money1:Shop event"
@@ -59,7 +59,7 @@ echo "ok: a kill after the purchase keeps it, granted once"
 
 # Declined: nothing granted, the waiting screen gone.
 write_saves
-run 11 --input "$here/shop_buy.txt" --purchases decline
+run 14 --input "$here/shop_buy.txt" --purchases decline
 [ "$(value Money)" = 1000 ] || fail "a declined purchase changed the coins to $(value Money)"
 grep -q "the purchase was cancelled" "$work/out.txt" || fail "the cancellation was not reported"
 echo "ok: a declined purchase grants nothing"
@@ -67,7 +67,7 @@ echo "ok: a declined purchase grants nothing"
 # The daily reward across runs, the clock moved with --clock-offset.
 write_saves
 daily() {  # daily OFFSET: one run that opens the shop and claims if it can
-  run 11 --clock-offset "$1" --input "$here/daily_claim.txt"
+  run 14 --clock-offset "$1" --input "$here/daily_claim.txt"
 }
 daily 0
 [ "$(value DailyReward)" = 1 ] || fail "day 1 was not claimed (index $(value DailyReward))"

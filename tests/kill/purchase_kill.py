@@ -26,10 +26,10 @@ PACK = 500  # outpost.money1
 
 
 def buy_script(path):
-    lines = ["8.00 tap 480 798"]  # Buttons/Shop
-    t = 9.0
+    lines = ["10.50 tap 480 696"]  # Buttons/Shop
+    t = 11.5
     while t < 90:
-        lines.append(f"{t:.2f} tap 98 107")  # ShopView/Money1/Buy
+        lines.append(f"{t:.2f} tap 98 119")  # ShopView/Money1/Buy
         t += 0.5
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")

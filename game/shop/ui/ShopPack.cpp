@@ -14,6 +14,14 @@ namespace game {
 
 void ShopPack::OnCreate() {
   if (eng::ui::Button* button = m_Button.Get()) button->OnClick().Connect(*this, [this] { OnPackClicked(); });
+  // A card on a hidden screen is created when the screen first shows, maybe after its pack was
+  // set: it shows that pack's rewards, or none until one is set.
+  if (m_Initialized) {
+    RefreshRewards();
+    return;
+  }
+  for (const eng::Ref<ShopRewardSpot>& ref : m_ShopRewardSpotsList)
+    if (ShopRewardSpot* spot = ref.Get()) spot->SetActive(false);
 }
 
 std::string ShopPack::ApplyLineBreaks(const std::string& _Text) {

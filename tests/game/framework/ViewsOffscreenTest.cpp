@@ -57,7 +57,7 @@ TEST_F(ViewsOffscreen, EachViewDrawsItsLayout) {
       {"survey", [] { SurveyPopup::Instance()->Show(); }, {100, 480}, {1, 1, 1}},
       {"waiting", [] { WaitingView::Instance()->Show(); }, {140, 480}, {1, 1, 1}},
       {"debug", [] { DebugView::Instance()->Show(); }, {40, 760}, {1, 1, 1}},
-      {"shop", [] { ShopView::Instance()->Show(); }, {506, 34}, {1, 1, 1}},
+      {"shop", [] { ShopView::Instance()->Show(); }, {488, 34}, {1, 1, 1}},
       {"starter_popup", [] { IAPPopUpView::Instance()->DisplayStarterPackPopUp(); }, {60, 480}, {1, 1, 1}},
       {"purchase_sheet",
        [] {

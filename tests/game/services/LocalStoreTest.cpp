@@ -137,6 +137,9 @@ TEST_F(LocalStoreTest, OwnershipSurvivesRestartsAndIsRestored) {
     Frames(2);
     store->PurchaseProduct("vip_week");
     Frames(2);
+    // The game has stored both grants (an unfinished one would be delivered again).
+    const auto granted = store->Unfinished();
+    for (const auto& t : granted) store->FinishTransaction(t.id);
   }
   heard.clear();
   auto store = MakeStore();

@@ -24,7 +24,7 @@ class DailyRewardTest : public testing_support::ShopGameTest {
     ASSERT_EQ(daily->m_Rewards.size(), 7u);
     view = ShopView::Instance();
     shop->OpenShop();
-    Frames(2);
+    Frames(30);  // faded in: its buttons take taps
   }
   bool Badge() { return ProgressionView::Instance()->m_FreeItemAvailable->ActiveSelf(); }
   DailyRewardState Cell(int _Index) { return view->m_DailyRewards[static_cast<std::size_t>(_Index)]->GetState(); }
@@ -68,9 +68,8 @@ TEST_F(DailyRewardTest, OnePeriodLaterTheNextDayIsClaimableAndThreeDaysGiveOneCl
   Frames(1);
   EXPECT_TRUE(shop->IsDailyRewardClaimable());
   EXPECT_TRUE(Badge());
-  EXPECT_EQ(Cell(1), DailyRewardState::WAITING);  // the strip is redrawn while the shop opens
-  shop->OpenShop();
-  EXPECT_EQ(Cell(1), DailyRewardState::CLAIMABLE);
+  EXPECT_EQ(Cell(1), DailyRewardState::CLAIMABLE);  // redrawn on the frame it became claimable
+  EXPECT_TRUE(view->m_DailyRewardClaimButton->IsInteractable());
   shop->OnClaimDailyReward();
   Advance(TimeSpan::FromDays(3));
   Frames(1);
