@@ -241,7 +241,7 @@ def popup_view():
 
     def big_card(name, starter):
         comp = {"type": "ShopPack_Single_StarterPack" if starter else "ShopPack_Single", "m_TitleText": "./Title",
-                "m_DescText": "./Desc", "m_PackIcon": "./Icon", "m_PriceText": "../Buy/Price",
+                "m_DescText": "./Desc", "m_PackIcon": "./Icon",
                 "m_PromoPrice": "./Promo", "m_ReductionPercent": "./Badge/Percent", "m_ReductionMacaron": "./Badge",
                 "m_ShopRewardSpotsList": ["./Slots/" + s for s in (["Main", "Second", "Upgrade", "NoAd"] if starter else ["NoAd"])]}
         if starter:
@@ -256,12 +256,13 @@ def popup_view():
             obj("Desc", rect((0, -186), (400, 60)), label("", 20, GREY, False, m_Wrap=True)),
             obj("Slots", rect((0, -262), (440, 100)), children=slots),
             obj("Promo", rect((0, 110), (200, 26), (0.5, 0)), label("", 20, GREY, False), active=False),
-            obj("Badge", rect((-16, -16), (70, 70), (1, 1)), img("circle", RED), children=[
+            obj("Badge", rect((16, -16), (70, 70), (0, 1)), img("circle", RED), children=[
                 obj("Percent", fill(), label("", 22, WHITE, True))], active=False)], active=False)
 
     comp = {"type": "IAPPopUpView", "m_LayerIndex": 5, "m_FadeInDuration": 0.25, "m_FadeOutDuration": 0.2,
             "m_BackButton": "./Panel/Close", "m_HidesJoystick": True, "m_NoAdPack": "./Panel/NoAdPack", "m_StarterPack": "./Panel/StarterPack",
-            "m_VIPPack": "./Panel/VIPPack", "m_BuyButton": "./Panel/Buy", "m_CloseButton": "./Panel/Close"}
+            "m_VIPPack": "./Panel/VIPPack", "m_BuyButton": "./Panel/Buy", "m_CloseButton": "./Panel/Close",
+            "m_BuyPriceText": "./Panel/Buy/Price"}
     return obj("IAPPopUpView", {"type": "Canvas", "m_SortOrder": 42}, {"type": "UiRect"}, {"type": "HitTester"},
                {"type": "Fader"}, comp, children=[
         obj("Dim", fill(), img("", [0.04, 0.07, 0.15, 0.6], None, True)),

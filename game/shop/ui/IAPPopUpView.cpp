@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "game/shop/IAPData.h"
 #include "game/shop/IAPManager.h"
 #include "game/shop/ui/ShopPack_Single.h"
@@ -19,6 +20,7 @@ void IAPPopUpView::BindFields(eng::Fields<IAPPopUpView>& f) {
   f("m_VIPPack", &IAPPopUpView::m_VIPPack);
   f("m_BuyButton", &IAPPopUpView::m_BuyButton);
   f("m_CloseButton", &IAPPopUpView::m_CloseButton);
+  f("m_BuyPriceText", &IAPPopUpView::m_BuyPriceText);
 }
 
 void IAPPopUpView::OnCreate() {
@@ -34,6 +36,8 @@ void IAPPopUpView::Display(ShopPack* _Card) {
     if (card) card->GetObject().SetActive(card == _Card);
   // The one-off cards are bought with the pop-up's own button; the subscription has its options.
   if (eng::ui::Button* buy = m_BuyButton.Get()) buy->GetObject().SetActive(_Card && _Card != m_VIPPack.Get());
+  if (const auto* single = dynamic_cast<const ShopPack_Single*>(_Card))
+    if (eng::ui::Label* price = m_BuyPriceText.Get()) price->SetText(single->GetPrice());
   Show();
 }
 

@@ -8,6 +8,7 @@
 
 namespace eng::ui {
 class Button;
+class Label;
 }
 
 namespace game {
@@ -27,6 +28,8 @@ class IAPPopUpView : public View<IAPPopUpView>, public IVipOffer {
   eng::Ref<ShopPack_Subscription> m_VIPPack;
   eng::Ref<eng::ui::Button> m_BuyButton;
   eng::Ref<eng::ui::Button> m_CloseButton;
+  // The buy button's price: the one of the card shown.
+  eng::Ref<eng::ui::Label> m_BuyPriceText;
 
   static void BindFields(eng::Fields<IAPPopUpView>& f);
 

@@ -12,6 +12,7 @@ ENG_COMPONENT(ShopPack_Single);
 
 void ShopPack_Single::Init(const IAPData& _IAPData, const std::string& _Price, const std::string& _PromoPrice) {
   ShopPack::Init(_IAPData, _Price, _PromoPrice);
+  m_Price = _Price;
   if (eng::ui::Label* price = m_PriceText.Get()) price->SetText(_Price);
   const auto* single = dynamic_cast<const IAPData_Single*>(&_IAPData);
   if (eng::ui::UiImage* icon = m_PackIcon.Get(); icon && single && !single->m_PackUI.empty()) icon->SetSprite(single->m_PackUI);

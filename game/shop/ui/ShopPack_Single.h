@@ -27,10 +27,12 @@ class ShopPack_Single : public ShopPack {
   void EnablePackShopUI() override;
   void DisableShopPackUI() override;
   bool IsPromoShown() const { return m_PromoShown; }
+  const std::string& GetPrice() const { return m_Price; }
 
  private:
   void ShowPromo(bool _Shown);
   bool m_PromoShown = false;
+  std::string m_Price;
 };
 
 }  // namespace game

@@ -209,6 +209,27 @@ TEST_F(IAPManagerTest, SubscriptionUpkeepGrantsWholeDaysOnce) {
   }
 }
 
+TEST_F(IAPManagerTest, ThePopUpSellsTheCardItShows) {
+  StartShop();
+  IAPPopUpView* popUp = IAPPopUpView::Instance();
+  popUp->DisplayNoAdsPopUp();
+  EXPECT_EQ(popUp->m_BuyPriceText->GetText(), "$2.99");
+  popUp->DisplayStarterPackPopUp();
+  EXPECT_EQ(popUp->m_BuyPriceText->GetText(), "$3.99");
+  // The subscription card buys through its options only.
+  popUp->DisplayVIPPopUp();
+  popUp->OnBoughtButtonClick();
+  EXPECT_FALSE(shop->IsPurchaseInProgress());
+  popUp->DisplayStarterPackPopUp();
+  shop->SetPendingStarterPackPopUp("RVChest");
+  Frames(150);
+  popUp->OnBoughtButtonClick();
+  Frames(4);
+  EXPECT_TRUE(Pack("starter_1").IsIAPTaken());
+  EXPECT_FALSE(popUp->IsVisible());
+  EXPECT_NE(Analytics().find("IAP:Bought:StarterPack1:RVChest"), std::string::npos);
+}
+
 TEST_F(IAPManagerTest, TicketsPayForRewardedOffersThroughTheShop) {
   StartShop();
   EXPECT_FALSE(shop->HasRVTicket());
