@@ -157,7 +157,7 @@ def shop_view():
         y = -786
         money.append(small_card(f"Money{i + 1}", (x, y), "Money"))
     comp = {"type": "ShopView", "m_LayerIndex": 4, "m_FadeInDuration": 0.25, "m_FadeOutDuration": 0.2,
-            "m_BackButton": "./Header/Close", "m_CloseButton": "./Header/Close", "m_HidesJoystick": True,
+            "m_BackButton": "./Header/Close", "m_CloseButton": "./Header/Close",
             "m_SpecialPacksTitle": "./SpecialTitle", "m_StarterPack": "./StarterPack", "m_NoAdsPack": "./NoAdsPack",
             "m_VIPPack": "./VIP", "m_RVTicketsPacks": [f"./Tickets{i + 1}" for i in range(3)],
             "m_MoneyPacks": [f"./Money{i + 1}" for i in range(5)],
@@ -260,7 +260,7 @@ def popup_view():
                 obj("Percent", fill(), label("", 22, WHITE, True))], active=False)], active=False)
 
     comp = {"type": "IAPPopUpView", "m_LayerIndex": 5, "m_FadeInDuration": 0.25, "m_FadeOutDuration": 0.2,
-            "m_BackButton": "./Panel/Close", "m_HidesJoystick": True, "m_NoAdPack": "./Panel/NoAdPack", "m_StarterPack": "./Panel/StarterPack",
+            "m_BackButton": "./Panel/Close", "m_NoAdPack": "./Panel/NoAdPack", "m_StarterPack": "./Panel/StarterPack",
             "m_VIPPack": "./Panel/VIPPack", "m_BuyButton": "./Panel/Buy", "m_CloseButton": "./Panel/Close",
             "m_BuyPriceText": "./Panel/Buy/Price"}
     return obj("IAPPopUpView", {"type": "Canvas", "m_SortOrder": 42}, {"type": "UiRect"}, {"type": "HitTester"},
@@ -276,18 +276,19 @@ def popup_view():
 
 def purchase_sheet():
     comp = {"type": "PurchaseSheet", "m_LayerIndex": 12, "m_FadeInDuration": 0.15, "m_FadeOutDuration": 0.15,
-            "m_BackButton": "./Sheet/Cancel", "m_HidesJoystick": True, "m_ProductText": "./Sheet/Product", "m_PriceText": "./Sheet/Price",
+            "m_BackButton": "./Sheet/Cancel", "m_ProductText": "./Sheet/Product", "m_PriceText": "./Sheet/Price",
             "m_BuyButton": "./Sheet/Buy", "m_CancelButton": "./Sheet/Cancel"}
     return obj("PurchaseSheet", {"type": "Canvas", "m_SortOrder": 65}, {"type": "UiRect"}, {"type": "HitTester"},
                {"type": "Fader"}, comp, children=[
         obj("Dim", fill(), img("", [0, 0, 0, 0.5], None, True)),
-        obj("Sheet", rect((0, 0), (540, 330), (0.5, 0)), img("rounded", "#f4f6fa", 0.8, True), children=[
+        # Its buttons stay clear of the advert banner at the bottom of the screen.
+        obj("Sheet", rect((0, 0), (540, 380), (0.5, 0)), img("rounded", "#f4f6fa", 0.8, True), children=[
             obj("Heading", rect((0, -22), (480, 30)), label("Confirm your purchase", 22, GREY, True)),
             obj("Product", rect((0, -62), (480, 44)), label("", 32, NAVY, True)),
             obj("Price", rect((0, -112), (480, 44)), label("", 36, NAVY, True)),
-            obj("Buy", rect((0, 100), (440, 68), (0.5, 0)), img("pill", "#1a73e8", 0.5, True), {"type": "Button"}, children=[
+            obj("Buy", rect((0, 146), (440, 68), (0.5, 0)), img("pill", "#1a73e8", 0.5, True), {"type": "Button"}, children=[
                 obj("Text", fill(), label("Buy", 30, WHITE, True))]),
-            obj("Cancel", rect((0, 24), (440, 60), (0.5, 0)), img("pill", "#dfe4ec", 0.5, True), {"type": "Button"}, children=[
+            obj("Cancel", rect((0, 72), (440, 60), (0.5, 0)), img("pill", "#dfe4ec", 0.5, True), {"type": "Button"}, children=[
                 obj("Text", fill(), label("Cancel", 26, NAVY, True))])])])
 
 

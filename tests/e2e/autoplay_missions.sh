@@ -22,9 +22,13 @@ if ended != want:
     print("FAIL: missions ended", ended, "expected", want); sys.exit(1)
 money = [e["held"]["Money"] for e in events if e["event"] == "held"]
 # What the agent spent at the desk comes back from the analytics sinks of soft currency.
-spent = sum(e["amount"] for e in map(json.loads, open(sys.argv[2]))
-            if e.get("flow") == "Sink" and e.get("currency") == "Soft")
-if money[-1] - money[0] + spent != 30:
-    print("FAIL: the rewards (20 and 10) paid", money[-1] - money[0] + spent, "money:", money, "spent", spent); sys.exit(1)
+tracked = list(map(json.loads, open(sys.argv[2])))
+spent = sum(e["amount"] for e in tracked if e.get("flow") == "Sink" and e.get("currency") == "Soft")
+# The daily reward the agent claims in the shop comes as a shop source.
+shop = sum(e["amount"] for e in tracked
+           if e.get("flow") == "Source" and e.get("currency") == "Soft" and e.get("itemType") in ("ShopPack", "Subscription"))
+if money[-1] - money[0] + spent - shop != 30:
+    print("FAIL: the rewards (20 and 10) paid", money[-1] - money[0] + spent - shop, "money:", money, "spent", spent,
+          "shop", shop); sys.exit(1)
 PY
 echo "autoplay_missions: OK"
