@@ -9,6 +9,7 @@
 
 #include "engine/core/PrintableText.h"
 #include "game/services/AdScript.h"
+#include "game/services/PurchaseScript.h"
 
 namespace outpost {
 
@@ -73,6 +74,18 @@ CLI::Validator AdScript() {
         return {};
       },
       "", "ads");
+}
+
+// "sheet", or a purchase script the scripted confirmation can play.
+CLI::Validator PurchaseScript() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (text == "sheet") return {};
+        std::string error;
+        if (!game::services::ParsePurchaseScript(text, error)) return "must be sheet or a list such as approve,decline,fail: " + error;
+        return {};
+      },
+      "", "purchases");
 }
 
 }  // namespace
@@ -147,6 +160,11 @@ ParseResult ParseRunOptions(int argc, const char* const* argv) {
                  "per advert in turn and then watch (headless and --offscreen: watch)")
       ->option_text("LIST")
       ->check(AdScript());
+  app.add_option("--purchases", o.purchases,
+                 "How payments end: sheet (the confirmation sheet; a window's default) or a list of approve, decline "
+                 "and fail, one per purchase in turn and then approve (headless and --offscreen: approve)")
+      ->option_text("LIST")
+      ->check(PurchaseScript());
   app.add_flag("--no-ad-fill", o.noAdFill, "The simulated advert network has nothing to show: every advert fails");
   app.add_option("--remote", o.remoteOverrides, "Override a remote tuning value (may repeat)")
       ->option_text("KEY=VALUE")

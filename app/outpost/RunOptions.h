@@ -30,6 +30,7 @@ struct RunOptions {
   // How adverts end: "screen" (the advert screen, a window's default) or a script such as
   // "watch,close,fail" (each advert in turn; then watched; headless and off-screen default).
   std::string ads;
+  std::string purchases;  // "sheet" or a purchase script; empty: the sheet in a window, else approve
   bool noAdFill = false;  // the simulated network has no advert to show
 
   // --- Autoplay and recording (README: autoplay) ---

@@ -30,6 +30,9 @@
 #include "game/framework/SceneWorld.h"
 #include "game/framework/feedback/FeedbackJournal.h"
 #include "game/services/AdScript.h"
+#include "game/services/PurchaseScript.h"
+#include "game/services/ScriptedPurchaseConfirmer.h"
+#include "game/shop/ui/PurchaseSheet.h"
 #include "game/services/ScriptedAdPresenter.h"
 #include "game/services/Services.h"
 
@@ -83,6 +86,17 @@ std::shared_ptr<game::services::AdPresenter> MakeAdPresenter(const outpost::RunO
   if (!options.ads.empty())
     if (auto outcomes = game::services::ParseAdScript(options.ads, error))
       for (game::services::AdOutcome outcome : *outcomes) scripted->QueueOutcome(outcome);
+  return scripted;
+}
+
+// A window asks on the confirmation sheet; headless and off-screen runs answer by script.
+std::shared_ptr<game::services::PurchaseConfirmer> MakePurchaseConfirmer(const outpost::RunOptions& options, bool windowed) {
+  if (options.purchases == "sheet" || (options.purchases.empty() && windowed)) return std::make_shared<game::ScreenPurchaseConfirmer>();
+  auto scripted = std::make_shared<game::services::ScriptedPurchaseConfirmer>();
+  std::string error;
+  if (!options.purchases.empty())
+    if (auto decisions = game::services::ParsePurchaseScript(options.purchases, error))
+      for (game::services::PurchaseDecision decision : *decisions) scripted->QueueDecision(decision);
   return scripted;
 }
 
@@ -179,6 +193,7 @@ int main(int argc, char** argv) {
   serviceOptions.publisherValues = std::filesystem::path(options.contentDir) / "remote" / "publisher_values.json";
   serviceOptions.adPresenter = MakeAdPresenter(options, windowed);
   serviceOptions.adFill = !options.noAdFill;
+  serviceOptions.purchaseConfirmer = MakePurchaseConfirmer(options, windowed);
   auto services = game::services::Services::CreateLocal(world, serviceOptions);
   game::services::Services::Scope servicesScope(*services);
   if (!world.LoadScene(options.scene)) {

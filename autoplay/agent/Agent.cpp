@@ -519,6 +519,18 @@ std::optional<Agent::Goal> Agent::PopupGoal() const {
         if (Blocked(button.id)) return std::nullopt;
         return TapOn(button);
       }
+  // The shop's screens: the daily reward is claimed when it can be, nothing is ever bought, and
+  // the screen is closed.
+  if (IsShopPanel(front.id)) {
+    for (const auto& [label, button] : front.buttons)
+      if (button.id.find("/Daily/Claim") != std::string::npos && !Blocked(button.id)) return TapOn(button);
+    for (const auto& [label, button] : front.buttons)
+      if (EndsWith(button.id, "/Close") || EndsWith(button.id, "/Cancel")) {
+        if (Blocked(button.id)) return std::nullopt;
+        return TapOn(button);
+      }
+    return std::nullopt;
+  }
   // A player closes what stands in the way: the button that says so, else the last one.
   static const char* const c_Dismissals[] = {"not now", "later", "close", "no thanks", "skip", "continue", "ok", "\u2715", "\u00d7"};
   const ButtonSight* choice = &front.buttons.back().second;
@@ -530,6 +542,16 @@ std::optional<Agent::Goal> Agent::PopupGoal() const {
   }
   if (Blocked(choice->id)) return std::nullopt;
   return TapOn(*choice);
+}
+
+bool Agent::IsShopPanel(const std::string& _Id) {
+  for (const char* panel : {"ShopView", "IAPPopUpView", "PurchaseSheet"})
+    if (_Id.find(panel) != std::string::npos) return true;
+  return false;
+}
+
+bool Agent::EndsWith(const std::string& _Text, const std::string& _End) {
+  return _Text.size() >= _End.size() && _Text.compare(_Text.size() - _End.size(), _End.size(), _End) == 0;
 }
 
 Agent::Goal Agent::TapOn(const ButtonSight& _Button) const {

@@ -108,6 +108,9 @@ class Agent {
   // The permanent-bonus choice: the free pick, then the button that ends the choice.
   std::optional<Goal> PermaChoiceGoal() const;
   std::optional<Goal> ClaimGoal() const;
+  // The shop, its pop-up and the payment sheet: the agent claims the daily reward there and never buys.
+  static bool IsShopPanel(const std::string& _Id);
+  static bool EndsWith(const std::string& _Text, const std::string& _End);
   std::optional<Goal> MissionGoal();
   std::string MissionWords() const;
   // A unit lying by the mission's target, to pick up.

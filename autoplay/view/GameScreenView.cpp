@@ -322,6 +322,9 @@ void GameScreenView::LookAtPointedButtons(Sight& _Sight) const {
   // A button of the top bar a tutorial arrow points at is one the player is asked to press.
   const game::ProgressionView* bar = game::ProgressionView::Instance();
   if (!bar || !bar->IsActiveAndEnabled()) return;
+  // The shop's badge says the daily reward can be claimed: a player opens the shop for it.
+  if (const eng::Object* badge = bar->m_FreeItemAvailable.Get(); badge && badge->ActiveInHierarchy())
+    if (auto shop = PressableButton(bar->m_ShopButton.Get())) _Sight.buttons.push_back(*shop);
   const std::pair<const eng::Object*, const eng::ui::Button*> pointed[] = {{bar->m_TutoArrowZoom.Get(), bar->m_ZoomButton.Get()},
                                                                           {bar->m_TutoArrowMiniMap.Get(), bar->m_MiniMapButton.Get()}};
   for (const auto& [arrow, button] : pointed)

@@ -5,6 +5,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
 #include "game/save/SaveManager.h"
+#include "game/shop/IAPManager.h"
 
 namespace game {
 
@@ -15,11 +16,14 @@ PlayerStack* RVPayment::TicketStack() {
 }
 
 bool RVPayment::HasRVTicket() {
+  // The shop keeps the ticket count when the scene has one.
+  if (const IAPManager* shop = IAPManager::Instance()) return shop->HasRVTicket();
   const PlayerStack* stack = TicketStack();
   return stack && stack->GetCurrencyCount(*stack->m_RVTicketData) > 0;
 }
 
 bool RVPayment::UsedRVTicket() {
+  if (IAPManager* shop = IAPManager::Instance()) return shop->UsedRVTicket();
   PlayerStack* stack = TicketStack();
   if (!stack || stack->SpendCurrency(*stack->m_RVTicketData, 1) != 1) return false;
   if (SaveManager* save = SaveManager::Instance()) save->StoreCachedFilesSoon();

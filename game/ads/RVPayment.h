@@ -8,8 +8,8 @@ class PlayerStack;
 
 // How every rewarded offer is paid: with a rewarded-video ticket when the astronaut carries one,
 // otherwise with a rewarded video from the advert controller. Tickets are a carried currency kind
-// (the stack's m_RVTicketData); the shop, once it exists, takes over the ticket count behind the
-// same two calls. A grant paid either way is written to storage at once.
+// (the stack's m_RVTicketData); the shop's manager, when the scene has one, keeps the ticket count
+// behind the same two calls. A grant paid either way is written to storage at once.
 class RVPayment {
  public:
   // The carried stack that holds the tickets, or nullptr when there is none.

@@ -106,6 +106,9 @@ class SaveManager : public SingletonMB<SaveManager> {
   // Writes both files at the end of this frame (at once outside a frame): for callers that have
   // just granted something the player paid for, with money or by watching an advert.
   void StoreCachedFilesSoon();
+  // Writes both files and returns once they are on storage: for a grant the store is then told
+  // it may forget.
+  void StoreCachedFilesNow() { StoreAndWait(); }
 
   void ManageVersions();
 

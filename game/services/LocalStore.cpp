@@ -1,6 +1,8 @@
 #include "game/services/LocalStore.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -56,6 +58,11 @@ std::vector<SimulatedProduct> LocalStore::ReadCatalogue(const fs::path& file) {
     p.type = *ProductTypeFromName(item["type"].get<std::string>());
     if (!item.contains("price") || !item["price"].is_string()) Bad(file, at + "/price", "expected a price text");
     p.price = item["price"].get<std::string>();
+    if (item.contains("priceValue")) {
+      const auto& value = item["priceValue"];
+      if (!value.is_number() || value.get<double>() < 0) Bad(file, at + "/priceValue", "expected a price of 0 or more");
+      p.priceValue = value.get<double>();
+    }
     if (item.contains("subscriptionDays")) {
       const auto& days = item["subscriptionDays"];
       if (!days.is_number_integer() || days.get<long long>() < 1 || days.get<long long>() > 3660)
@@ -119,7 +126,7 @@ bool LocalStore::Listed(const SimulatedProduct& p) const {
 }
 
 StoreProduct LocalStore::Describe(const SimulatedProduct& p) const {
-  StoreProduct out{p.id, p.type, p.price, false, std::nullopt};
+  StoreProduct out{p.id, p.type, p.price, false, std::nullopt, p.priceValue, {}};
   if (p.type == ProductType::NON_CONSUMABLE) out.PurchaseActive = m_Owned.count(p.id) > 0;
   if (p.type == ProductType::SUBSCRIPTION) {
     SubscriptionInfo info;
@@ -159,7 +166,38 @@ void LocalStore::Initialize() {
     m_Initializing = false;
     m_Initialized = true;
     onProductsRetrieved.Emit(Retrievable());
+    DeliverUnfinished();
   });
+}
+
+// Purchases approved before the game could store their grant (a crash, a kill): delivered again,
+// each on its own, until the game finishes them.
+void LocalStore::DeliverUnfinished() {
+  for (const Transaction& t : m_Unfinished) {
+    const SimulatedProduct* p = Find(t.product);
+    StoreProduct product = p ? Describe(*p) : StoreProduct{t.product, ProductType::UNKNOWN_MANAGED, "", false, {}, {}, {}};
+    product.TransactionId = t.id;
+    eng::Log::Message("[Store] purchase " + t.id + " of " + t.product + " is not finished: delivered again");
+    Post([this, product] { onPurchaseSuccess.Emit(product); });
+  }
+}
+
+void LocalStore::FinishTransaction(std::string_view transactionId) {
+  auto it = std::find_if(m_Unfinished.begin(), m_Unfinished.end(), [&](const Transaction& t) { return t.id == transactionId; });
+  if (it == m_Unfinished.end()) return;
+  m_Unfinished.erase(it);
+  WriteState();
+}
+
+std::string LocalStore::NewTransactionId() {
+  // A counter kept with the purchases, with the time and a random part, so an id is never reused
+  // even when the store's file was lost.
+  const auto now = static_cast<long long>(Device::Current().Now().ToUnixSeconds() * 1000);
+  std::random_device random;
+  char text[64];
+  std::snprintf(text, sizeof text, "T%llu-%llx-%08x", static_cast<unsigned long long>(m_NextTransaction++),
+                static_cast<unsigned long long>(now), static_cast<unsigned>(random()));
+  return text;
 }
 
 void LocalStore::AddDynamicProductsToCatalog(const std::vector<CatalogProduct>& products) {
@@ -181,7 +219,7 @@ void LocalStore::Fail(StoreProduct product, std::string message) {
 
 void LocalStore::PurchaseProduct(std::string_view productId, bool) {
   const SimulatedProduct* p = Find(productId);
-  StoreProduct product = p && Listed(*p) ? Describe(*p) : StoreProduct{std::string(productId), ProductType::UNKNOWN_MANAGED, "", false, {}};
+  StoreProduct product = p && Listed(*p) ? Describe(*p) : StoreProduct{std::string(productId), ProductType::UNKNOWN_MANAGED, "", false, {}, {}, {}};
   // Every attempt is announced first, so the game can show and hide its waiting screen around it.
   Post([this, product] { onPurchaseInitiated.Emit(product); });
   if (!m_Initialized) return Fail(product, "the store is not initialised");
@@ -214,8 +252,12 @@ void LocalStore::Decide(const std::string& id, PurchaseDecision decision) {
     DateTime from = it != m_SubscriptionExpiry.end() && it->second > now ? it->second : now;
     m_SubscriptionExpiry[p->id] = from + TimeSpan::FromDays(p->subscriptionDays);
   }
-  WriteState();
   StoreProduct product = Describe(*p);
+  product.TransactionId = NewTransactionId();
+  m_Unfinished.push_back({product.TransactionId, p->id});
+  m_History.push_back({product.TransactionId, p->id});
+  // On storage before the game hears of it: from here the purchase survives any crash.
+  WriteState();
   eng::Log::Message("[Store] purchase of " + product.Sku + " succeeded");
   Post([this, product] {
     onPurchaseSuccess.Emit(product);
@@ -249,10 +291,22 @@ void LocalStore::ReadState() {
         if (!time) throw std::runtime_error("/subscriptions/" + id + " is not an ISO 8601 UTC time");
         m_SubscriptionExpiry[id] = *time;
       }
+      // Files written before purchases were finished have neither list.
+      const auto transactions = [&doc](const char* key) {
+        std::vector<Transaction> out;
+        if (doc.contains(key))
+          for (const auto& t : doc.at(key)) out.push_back({t.at("id").get<std::string>(), t.at("product").get<std::string>()});
+        return out;
+      };
+      m_Unfinished = transactions("unfinished");
+      m_History = transactions("history");
+      if (doc.contains("nextTransaction")) m_NextTransaction = doc.at("nextTransaction").get<std::uint64_t>();
       return;
     } catch (const std::exception& e) {
       m_Owned.clear();
       m_SubscriptionExpiry.clear();
+      m_Unfinished.clear();
+      m_History.clear();
       std::string aside;
       try {
         if (text) aside = "; it was moved aside to " + AtomicFile::MoveAside(file).string();
@@ -267,6 +321,14 @@ void LocalStore::WriteState() const {
   nlohmann::json doc{{"owned", nlohmann::json::array()}, {"subscriptions", nlohmann::json::object()}};
   for (auto& id : m_Owned) doc["owned"].push_back(id);
   for (auto& [id, expiry] : m_SubscriptionExpiry) doc["subscriptions"][id] = expiry.ToText();
+  const auto transactions = [](const std::vector<Transaction>& list) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const Transaction& t : list) out.push_back({{"id", t.id}, {"product", t.product}});
+    return out;
+  };
+  doc["unfinished"] = transactions(m_Unfinished);
+  doc["history"] = transactions(m_History);
+  doc["nextTransaction"] = m_NextTransaction;
   try {
     eng::storage::AtomicFile::Write(m_StateFile, doc.dump(2) + "\n");
   } catch (const std::exception& e) {

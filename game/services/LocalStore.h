@@ -1,7 +1,9 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ struct SimulatedProduct {
   std::string id;
   ProductType type = ProductType::CONSUMABLE;
   std::string price;
+  std::optional<double> priceValue;  // the price as a number, for promotions
   int subscriptionDays = 30;
   Listing listing = Listing::Always;
 };
@@ -51,8 +54,19 @@ class LocalStore final : public Store {
   void AddDynamicProductsToCatalog(const std::vector<CatalogProduct>& products) override;
   void PurchaseProduct(std::string_view productId, bool showFullscreenLoading = false) override;
   void RestorePurchases() override;
+  void FinishTransaction(std::string_view transactionId) override;
 
   bool PurchaseInProgress() const { return m_PurchaseInProgress; }
+
+  // An approved purchase as the store's records keep it.
+  struct Transaction {
+    std::string id;
+    std::string product;
+  };
+  // Approved and not yet finished by the game, oldest first.
+  const std::vector<Transaction>& Unfinished() const { return m_Unfinished; }
+  // Every purchase ever approved, oldest first (the store's order history).
+  const std::vector<Transaction>& History() const { return m_History; }
 
  private:
   const SimulatedProduct* Find(std::string_view id) const;
@@ -64,6 +78,8 @@ class LocalStore final : public Store {
   void Decide(const std::string& id, PurchaseDecision decision);
   void ReadState();
   void WriteState() const;
+  std::string NewTransactionId();
+  void DeliverUnfinished();
 
   NotificationQueue& m_Queue;
   std::vector<SimulatedProduct> m_Products;
@@ -77,6 +93,9 @@ class LocalStore final : public Store {
   std::set<std::string, std::less<>> m_Refetched;
   std::set<std::string, std::less<>> m_Owned;
   std::map<std::string, eng::device::DateTime, std::less<>> m_SubscriptionExpiry;
+  std::vector<Transaction> m_Unfinished;
+  std::vector<Transaction> m_History;
+  std::uint64_t m_NextTransaction = 1;
   std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
 };
 

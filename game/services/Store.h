@@ -29,6 +29,12 @@ struct StoreProduct {
   std::string PriceString;
   bool PurchaseActive = false;
   std::optional<SubscriptionInfo> Subscription;  // set for subscriptions
+  // The price as a number, for promotions (never parsed from the localised text); unset when the
+  // store does not give one.
+  std::optional<double> PriceValue;
+  // Set on a purchase success: the approved purchase, unique for ever. The store delivers it again
+  // after each initialisation until the game finishes it.
+  std::string TransactionId;
 };
 
 // A product the game's catalogue configures.
@@ -43,7 +49,10 @@ struct StoreError {
 
 // The store: initialisation, the product list, purchases and restores. Results come back as
 // notifications on the main thread, on a later frame. Every purchase attempt is announced as
-// initiated, then ends with exactly one success or failure, then finished.
+// initiated, then ends with exactly one success or failure, then finished. An approved purchase
+// stays unfinished until the game calls FinishTransaction once its grant is on storage; the store
+// delivers unfinished successes again (without initiated or finished) after the next
+// initialisation, so a purchase is never lost to a crash between payment and grant.
 class Store {
  public:
   virtual ~Store() = default;
@@ -56,6 +65,8 @@ class Store {
   virtual void AddDynamicProductsToCatalog(const std::vector<CatalogProduct>& products) = 0;
   virtual void PurchaseProduct(std::string_view productId, bool showFullscreenLoading = false) = 0;
   virtual void RestorePurchases() = 0;
+  // The game has stored what the purchase gives: the store forgets it. Unknown ids are ignored.
+  virtual void FinishTransaction(std::string_view transactionId) = 0;
 
   eng::Signal<> onInitializeFailed;
   eng::Signal<const std::vector<StoreProduct>&> onProductsRetrieved;

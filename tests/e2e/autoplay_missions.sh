@@ -23,11 +23,14 @@ want = ["M01_LearnToMove", "M02_CollectWood", "M03_GrowCenter", "M04_SellWood", 
 if ended != want:
     print("FAIL: missions ended", ended, "expected", want); sys.exit(1)
 money = [e["held"]["Money"] for e in events if e["event"] == "held"]
-# What the agent spent at the desk and earned by selling comes from the analytics events of soft currency.
+# What the agent spent at the desk, earned by selling and got from the shop's daily reward comes from the
+# analytics events of soft currency.
 soft = [e for e in map(json.loads, open(sys.argv[2])) if e.get("currency") == "Soft"]
 spent = sum(e["amount"] for e in soft if e.get("flow") == "Sink")
 sold = sum(e["amount"] for e in soft if e.get("flow") == "Source" and e.get("itemType") == "Selling")
-if money[-1] - money[0] + spent - sold != 40:
-    print("FAIL: the rewards (20 and 20) paid", money[-1] - money[0] + spent - sold, "money:", money, "spent", spent, "sold", sold); sys.exit(1)
+shop = sum(e["amount"] for e in soft if e.get("flow") == "Source" and e.get("itemType") in ("ShopPack", "Subscription"))
+if money[-1] - money[0] + spent - sold - shop != 40:
+    print("FAIL: the rewards (20 and 20) paid", money[-1] - money[0] + spent - sold - shop, "money:", money, "spent", spent,
+          "sold", sold, "shop", shop); sys.exit(1)
 PY
 echo "autoplay_missions: OK"

@@ -248,6 +248,11 @@ bool ProgressionView::IsNoAdButtonActivated() const {
 }
 
 void ProgressionView::ChangeStarterPackButtonVisibleState(bool _Visible) { ShowRef(m_StarterPackContainer, _Visible); }
+void ProgressionView::SetStarterPackPicture(const std::string& _Sprite) {
+  eng::ui::Button* button = m_StarterPackButton.Get();
+  eng::Object* icon = button ? button->GetObject().FindChild("Icon") : nullptr;
+  if (eng::ui::UiImage* image = icon ? icon->GetComponent<eng::ui::UiImage>() : nullptr; image && !_Sprite.empty()) image->SetSprite(_Sprite);
+}
 void ProgressionView::ChangeVIPPackButtonVisibleState(bool _Visible) { ShowRef(m_VIPPackContainer, _Visible); }
 
 void ProgressionView::ChangeShopButtonEnabledState(bool _Enabled) {

@@ -114,6 +114,8 @@ class ProgressionView : public View<ProgressionView> {
   void ChangeNoAdsButtonVisibleState(bool _Visible);
   bool IsNoAdButtonActivated() const;
   void ChangeStarterPackButtonVisibleState(bool _Visible);
+  // The planet's starter pack puts its own picture on the button.
+  void SetStarterPackPicture(const std::string& _Sprite);
   void ChangeVIPPackButtonVisibleState(bool _Visible);
   void ChangeShopButtonEnabledState(bool _Enabled);
   void ChangeFreeItemAvailable(bool _Available);

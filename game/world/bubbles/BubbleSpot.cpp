@@ -22,6 +22,7 @@
 #include "game/world/bubbles/Circle.h"
 #include "game/player/camera/MainCamera.h"
 #include "game/framework/DVR.h"
+#include "game/framework/ShopPrompt.h"
 #include "game/world/level/Level.h"
 #include "game/economy/needs/DisplayNeedCompletion.h"
 #include "game/save/SaveManager.h"
@@ -407,6 +408,7 @@ void BubbleSpot::Inflate() {
   StartRoutine(GrowRoutine(this, position, GetLevelCenter(0), c_StartRadius, m_Levels[0].m_InflateRadius));
   SendCheckpoint();
   onInflate.Emit(m_InflateLevel);
+  ShopPrompt::SetPendingStarterPackPopUp("UnlockBubble");
 }
 
 void BubbleSpot::LevelUp() {
@@ -426,6 +428,7 @@ void BubbleSpot::LevelUp() {
   SaveState(m_InflateLevel + 1);
   SendCheckpoint();
   onInflate.Emit(m_InflateLevel);
+  ShopPrompt::SetPendingStarterPackPopUp("ExpendBubble");
 }
 
 void BubbleSpot::OpenNextLevel() {

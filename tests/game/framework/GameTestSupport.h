@@ -17,6 +17,7 @@
 #include "game/services/LocalRemoteConfig.h"
 #include "game/services/LocalStore.h"
 #include "game/services/ScriptedAdPresenter.h"
+#include "game/services/ScriptedPurchaseConfirmer.h"
 #include "game/services/Services.h"
 
 namespace game::testing_support {
@@ -40,7 +41,8 @@ class GameTest : public ::testing::Test {
         std::make_unique<services::LocalRemoteConfig>(world, dir / "remote_config.json", remoteOverrides, framesUntilReady),
         std::make_unique<services::LocalAnalytics>(dir / "analytics.jsonl"),
         std::make_unique<services::LocalAdvertising>(world, adPresenter = std::make_shared<services::ScriptedAdPresenter>()),
-        std::make_unique<services::LocalStore>(world, std::vector<services::SimulatedProduct>{}, dir / "store.json", nullptr));
+        std::make_unique<services::LocalStore>(world, storeProducts, dir / "store.json",
+                                               confirmer = std::make_shared<services::ScriptedPurchaseConfirmer>()));
     servicesScope.emplace(*services);
   }
 
@@ -57,6 +59,8 @@ class GameTest : public ::testing::Test {
   eng::World world;
   SceneWorld::Scope sceneScope;
   std::shared_ptr<services::ScriptedAdPresenter> adPresenter;  // how the adverts of InstallServices end
+  std::vector<services::SimulatedProduct> storeProducts;          // what the store of InstallServices sells
+  std::shared_ptr<services::ScriptedPurchaseConfirmer> confirmer;  // how its payments end
   std::unique_ptr<services::Services> services;
   std::optional<services::Services::Scope> servicesScope;
 };

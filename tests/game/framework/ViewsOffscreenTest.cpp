@@ -16,6 +16,9 @@
 #include "game/framework/SettingsView.h"
 #include "game/framework/SurveyPopup.h"
 #include "game/framework/WaitingView.h"
+#include "game/shop/ui/IAPPopUpView.h"
+#include "game/shop/ui/PurchaseSheet.h"
+#include "game/shop/ui/ShopView.h"
 #include "tests/game/framework/GameTestSupport.h"
 #include "tests/game/framework/OffscreenShot.h"
 
@@ -54,6 +57,16 @@ TEST_F(ViewsOffscreen, EachViewDrawsItsLayout) {
       {"survey", [] { SurveyPopup::Instance()->Show(); }, {100, 480}, {1, 1, 1}},
       {"waiting", [] { WaitingView::Instance()->Show(); }, {140, 480}, {1, 1, 1}},
       {"debug", [] { DebugView::Instance()->Show(); }, {40, 760}, {1, 1, 1}},
+      {"shop", [] { ShopView::Instance()->Show(); }, {488, 34}, {1, 1, 1}},
+      {"starter_popup", [] { IAPPopUpView::Instance()->DisplayStarterPackPopUp(); }, {60, 480}, {1, 1, 1}},
+      {"purchase_sheet",
+       [] {
+         services::StoreProduct product;
+         product.Sku = "outpost.money1";
+         product.PriceString = "$0.99";
+         PurchaseSheet::Instance()->Present(product, "A handful of coins", [](auto) {});
+       },
+       {40, 860}, {0.957f, 0.965f, 0.98f}},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.name);

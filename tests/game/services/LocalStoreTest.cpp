@@ -137,6 +137,9 @@ TEST_F(LocalStoreTest, OwnershipSurvivesRestartsAndIsRestored) {
     Frames(2);
     store->PurchaseProduct("vip_week");
     Frames(2);
+    // The game has stored both grants (an unfinished one would be delivered again).
+    const auto granted = store->Unfinished();
+    for (const auto& t : granted) store->FinishTransaction(t.id);
   }
   heard.clear();
   auto store = MakeStore();
@@ -227,6 +230,101 @@ TEST_F(LocalStoreTest, AnUnreadablePurchaseFileIsSetAsideNotOverwritten) {
   for (auto& e : std::filesystem::directory_iterator(dir))
     if (e.path().filename().string().find("store_purchases.json.unreadable-") == 0) asideFound = true;
   EXPECT_TRUE(asideFound);
+}
+
+}  // namespace
+}  // namespace game::services
+
+namespace game::services {
+namespace {
+
+class LocalStoreTransactionTest : public testing_support::ServicesTest {
+ protected:
+  std::unique_ptr<LocalStore> MakeStore() {
+    auto store = std::make_unique<LocalStore>(world, kCatalogue, dir / "store_purchases.json", confirmer);
+    store->onPurchaseSuccess.Connect([this](const StoreProduct& p) { successes.push_back(p); });
+    return store;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  std::shared_ptr<ScriptedPurchaseConfirmer> confirmer = std::make_shared<ScriptedPurchaseConfirmer>();
+  std::vector<StoreProduct> successes;
+};
+
+TEST_F(LocalStoreTransactionTest, AnApprovedPurchaseStaysUnfinishedAcrossRestartsUntilFinished) {
+  std::string transaction;
+  {
+    auto store = MakeStore();
+    store->Initialize();
+    Frames(2);
+    store->PurchaseProduct("coins_small");
+    Frames(3);
+    ASSERT_EQ(successes.size(), 1u);
+    transaction = successes[0].TransactionId;
+    EXPECT_FALSE(transaction.empty());
+    ASSERT_EQ(store->Unfinished().size(), 1u);
+    EXPECT_EQ(store->Unfinished()[0].product, "coins_small");
+  }
+  // Restarted without a finish: the success comes again after initialisation, same transaction.
+  successes.clear();
+  {
+    auto store = MakeStore();
+    EXPECT_EQ(store->History().size(), 1u);
+    store->Initialize();
+    Frames(3);
+    ASSERT_EQ(successes.size(), 1u);
+    EXPECT_EQ(successes[0].TransactionId, transaction);
+    EXPECT_EQ(successes[0].Sku, "coins_small");
+    store->FinishTransaction("not a transaction");
+    store->FinishTransaction(transaction);
+    EXPECT_TRUE(store->Unfinished().empty());
+  }
+  successes.clear();
+  auto store = MakeStore();
+  store->Initialize();
+  Frames(3);
+  EXPECT_TRUE(successes.empty());
+  // A second purchase never reuses an id.
+  store->PurchaseProduct("coins_small");
+  Frames(3);
+  ASSERT_EQ(successes.size(), 1u);
+  EXPECT_NE(successes[0].TransactionId, transaction);
+  EXPECT_EQ(store->History().size(), 2u);
+}
+
+TEST_F(LocalStoreTransactionTest, DeclinedAndFailedPaymentsLeaveNoTransaction) {
+  auto store = MakeStore();
+  store->Initialize();
+  Frames(2);
+  for (PurchaseDecision d : {PurchaseDecision::Decline, PurchaseDecision::Fail}) {
+    confirmer->QueueDecision(d);
+    store->PurchaseProduct("coins_small");
+    Frames(3);
+  }
+  EXPECT_TRUE(successes.empty());
+  EXPECT_TRUE(store->Unfinished().empty());
+  EXPECT_TRUE(store->History().empty());
+}
+
+TEST_F(LocalStoreTransactionTest, PricesComeAsNumbersOnlyWhenTheCatalogueGivesThem) {
+  const auto file = dir / "catalogue.json";
+  std::ofstream(file) << R"({"products": [{"id": "a", "type": "CONSUMABLE", "price": "$3.99", "priceValue": 3.99},
+                                          {"id": "b", "type": "CONSUMABLE", "price": "3,99 €"}]})";
+  LocalStore store(world, file, dir / "state.json", confirmer);
+  store.Initialize();
+  Frames(2);
+  auto products = store.GetProducts();
+  ASSERT_TRUE(products["a"].PriceValue);
+  EXPECT_DOUBLE_EQ(*products["a"].PriceValue, 3.99);
+  EXPECT_FALSE(products["b"].PriceValue);
+  std::ofstream(file) << R"({"products": [{"id": "a", "type": "CONSUMABLE", "price": "$3.99", "priceValue": "3.99"}]})";
+  try {
+    LocalStore::ReadCatalogue(file);
+    ADD_FAILURE() << "a price value in text was accepted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("/products/0/priceValue"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
