@@ -636,6 +636,14 @@ std::optional<Agent::Goal> Agent::MissionGoal() {
   return m_Goal;
 }
 
+std::string Agent::MissionKind() const {
+  const MissionSight& m = m_Sight.mission;
+  if (!m.hasTarget) return {};
+  for (const auto& [resourceId, r] : m_Resources)
+    if (Flat(r.resource.position, m.target) <= r.resource.reach) return r.resource.kind;
+  return {};
+}
+
 std::optional<Agent::Goal> Agent::MissionPickGoal() const {
   const MissionSight& m = m_Sight.mission;
   if (m_Sight.player.BagFull()) return std::nullopt;  // room is made at the sell tab first
@@ -662,16 +670,18 @@ std::optional<Agent::Goal> Agent::TapGoal() const {
 }
 
 const NeedSight* Agent::ChooseNeed() {
-  // The label the current mission points at; else the label nearest to paid, once what is carried
-  // is counted; the nearer one among equals.
+  // The label the current mission points at, or one owing what the resource it points at gives
+  // (the mission leaves that harvest to the errands, so they must serve it); else the label nearest
+  // to paid, once what is carried is counted; the nearer one among equals.
   const PlayerSight& me = m_Sight.player;
   const MissionSight& mission = m_Sight.mission;
+  const std::string missionKind = MissionKind();
   std::vector<std::pair<std::tuple<bool, int, float>, const NeedSight*>> ranked;
   for (const auto& [id, r] : m_Needs) {
     if (Blocked(id)) continue;
     int left = 0;
     for (const auto& [kind, owed] : r.need.owed) left += std::max(0, owed - me.Carried(kind));
-    const bool missionAsks = MissionAsks(mission, r.need);
+    const bool missionAsks = MissionAsks(mission, r.need) || (!missionKind.empty() && r.need.Owed(missionKind) > 0);
     ranked.push_back({{!missionAsks, left, Flat(me.position, r.need.position)}, &r.need});
   }
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

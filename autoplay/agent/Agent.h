@@ -115,6 +115,8 @@ class Agent {
   std::string MissionWords() const;
   // A unit lying by the mission's target, to pick up.
   std::optional<Goal> MissionPickGoal() const;
+  // The kind the resource the current mission points at gives (the fish of a catch mission), or empty.
+  std::string MissionKind() const;
   void NoteOutOfReach(const MissionSight& _Mission, const std::string& _Why);
   void WaitForTheGame();
   std::optional<Goal> UpgradeGoal() const;

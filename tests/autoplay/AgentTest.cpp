@@ -195,6 +195,15 @@ INSTANTIATE_TEST_SUITE_P(
                s.sight.mission = Mission("M17_Fish", "Fish_Spot", {-6, 0, 0});
              },
              Expect::DRAG_LEFT},
+        // The mission leaves the fish to the errands once a label owes some: they must go for it,
+        // not for the wood a nearer, nearly paid label asks for.
+        Case{"HarvestsForTheLabelOwingWhatTheMissionsTargetGives",
+             [](FakeScreen& s) {
+               s.sight.needs = {Label("Bubble", {0, 0, 6}, {{"Wood", 1}}), Label("FarBubble", {0, 0, -8}, {{"Fish", 5}})};
+               s.sight.resources = {Tree("Tree_Up", {0, 0, 4}), {"Fish_Spot", "Fish", {-6, 0, 0}, 2.5f, true, 0}};
+               s.sight.mission = Mission("M17_Fish", "Fish_Spot", {-6, 0, 0});
+             },
+             Expect::DRAG_LEFT},
         Case{"WalksWhereTheGoalArrowPoints",
              [](FakeScreen& s) {
                s.sight.needs = {Label("Bubble", {0, 0, 6}, {{"Wood", 10}})};
