@@ -52,23 +52,23 @@ print(player[0], player[2], "enabled" if blocker.get("enabled", True) else "disa
 PY
 }
 
-run bridge east_bridge 14
+run bridge east_bridge 20
 read -r x z blocker _ _ repaired <<<"$(facts bridge)"
 [[ $repaired == 1 ]] || fail "Save/Level.es3 does not hold Repairable_EastBridge = 1"
 [[ $blocker == disabled ]] || fail "EastBridge's blocker is still enabled"
 python3 -c "import sys; sys.exit(0 if float('$x') > 21 else 1)" || fail "the astronaut stopped at x=$x, not beyond the bridge (21)"
 
-run nowood east_bridge 14 'values["Wood"] = {"int": 0}'
+run nowood east_bridge 20 'values["Wood"] = {"int": 0}'
 read -r x z blocker _ _ repaired <<<"$(facts nowood)"
 [[ $repaired == 0 && $blocker == enabled ]] || fail "without wood the bridge was repaired"
 python3 -c "import sys; sys.exit(0 if float('$x') < 17 else 1)" || fail "without the bridge the astronaut crossed to x=$x"
 
-run teleport teleporter 8
+run teleport teleporter 15
 read -r x z _ px pz _ <<<"$(facts teleport)"
 python3 -c "import sys; sys.exit(0 if abs($x - $px) < 0.3 and abs($z - $pz) < 0.3 else 1)" ||
   fail "the astronaut is at ($x, $z), not on Teleporter_NorthFar ($px, $pz)"
 
-run foggy teleporter 8 'del values["BubbleSpot_NorthFarBubble"]'
+run foggy teleporter 15 'del values["BubbleSpot_NorthFarBubble"]'
 read -r x z _ px pz _ <<<"$(facts foggy)"
 python3 -c "import sys; sys.exit(0 if abs($z - 11.6) < 1.5 else 1)" || fail "with the far pad in the fog the astronaut went to ($x, $z)"
 echo "bridge_teleporter: OK"

@@ -24,6 +24,7 @@
 #include "game/missions/kinds/GoalStep_ZoomOut.h"
 #include "engine/ui/Label.h"
 #include "game/ads/IShopFreeReward.h"
+#include "game/bonus/BonusManager.h"
 #include "game/map/MapView.h"
 #include "game/save/SaveManager.h"
 #include "game/combat/enemies/Enemy.h"
@@ -483,7 +484,19 @@ TEST_F(GoalStepKindsTest, PayingKindsMirrorTheNeedsMarkTheTargetAndEndWhenPaid) 
       EXPECT_TRUE(c.marked());
     }
     PayInFull(*need);
-    // The ship's step is over once its choice is (none in this scene: a moment later).
+    if (c.step == &step0) {
+      // The ship's step waits for the permanent-bonus choice the repaired step opens: it goes
+      // on only once the player has picked a card and closed the choice.
+      BonusManager* bonuses = BonusManager::Instance();
+      ASSERT_NE(bonuses, nullptr);
+      for (int i = 0; i < 300 && !bonuses->IsPermaChoiceOpen(); ++i) Frame();
+      ASSERT_TRUE(bonuses->IsPermaChoiceOpen());
+      EXPECT_EQ(ended, 0) << "the ship's step ended before its choice";
+      EXPECT_TRUE(c.marked());
+      ASSERT_FALSE(bonuses->GetPermaChoices().empty());
+      bonuses->OnPermaChoiceButton(*bonuses->GetPermaChoices().front());
+      bonuses->EndPermaBonusChoice();
+    }
     for (int i = 0; i < 600 && ended == 0; ++i) Frame();
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(c.marked());
