@@ -10,6 +10,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/core/Signal.h"
 #include "game/ads/IShop.h"
+#include "game/ads/IShopFreeReward.h"
 #include "game/framework/GamePhase.h"
 #include "game/framework/SingletonMB.h"
 #include "game/framework/feedback/notifications/IDailyRewardSource.h"
@@ -44,7 +45,7 @@ class WaitingView;
 // transaction id are on storage before the store is told to finish it, and a transaction already
 // in the save is finished again without a second grant. A one-off pack already taken is never
 // given twice.
-class IAPManager : public SingletonMB<IAPManager>, public IShop, public IDailyRewardSource {
+class IAPManager : public SingletonMB<IAPManager>, public IShop, public IShopFreeReward, public IDailyRewardSource {
  public:
   static constexpr const char* c_NoAdPack = "NoAd";
   static constexpr const char* c_StarterPackPopUp = "StarterPack";
@@ -73,8 +74,7 @@ class IAPManager : public SingletonMB<IAPManager>, public IShop, public IDailyRe
 
   eng::Signal<const IAPData&> onPackBought;
   eng::Signal<> onShopInitialized;
-  eng::Signal<bool> onShopOpened;
-  eng::Signal<> onDailyRewardClaimed;
+  // onShopOpened and onDailyRewardClaimed come from IShopFreeReward.
 
   static void BindFields(eng::Fields<IAPManager>& f);
 
@@ -118,6 +118,13 @@ class IAPManager : public SingletonMB<IAPManager>, public IShop, public IDailyRe
   bool IsDailyRewardClaimable() const;
   // The free-reward mission's hint at the claim button.
   void EnableTutoArrowDailyRewardButton(bool _Enable);
+
+  // What the free-reward mission asks of the shop.
+  bool IsShopInitialized() const override { return m_Initialized; }
+  bool CanClaimDailyReward() const override { return IsDailyRewardClaimable(); }
+  bool IsShopViewVisible() const override;
+  void EnableDailyRewardArrow(bool _Enabled) override { EnableTutoArrowDailyRewardButton(_Enabled); }
+  void ScrollToTop() override;
 
   // The packs, for the views and checks.
   const IAPData_Single* GetLevelStarterPack() const { return m_LevelStarterPack; }
