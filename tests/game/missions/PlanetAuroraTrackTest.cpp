@@ -32,7 +32,6 @@
 #include "game/missions/kinds/GoalStep_CollectFromExtractor.h"
 #include "game/missions/kinds/GoalStep_CollectFromHUB.h"
 #include "game/missions/kinds/GoalStep_CollectFromWorkerHouse.h"
-#include "game/missions/kinds/GoalStep_GetFreeReward.h"
 #include "game/missions/kinds/GoalStep_CollectUniqueCurrency.h"
 #include "game/missions/kinds/GoalStep_DropFoodAtFoodDepot.h"
 #include "game/missions/kinds/GoalStep_AssignWorker.h"
@@ -50,7 +49,6 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerStack.h"
 #include "game/player/camera/MainCamera.h"
-#include "game/shop/IAPManager.h"
 #include "game/world/level/Level.h"
 #include "game/world/structures/Revivable_Teleporter.h"
 #include "game/world/workers/Revivable_HUBWorkerHouse.h"
@@ -124,8 +122,6 @@ class PlanetAuroraTrackTest : public testing_support::GameTest, public testing::
       assign->m_WorkerHouse->AffectationChosen(0);
     } else if (dynamic_cast<GoalStep_DropFoodAtFoodDepot*>(&_Step)) {
       FoodDepot::Instance()->onFoodAdded.Emit();
-    } else if (dynamic_cast<GoalStep_GetFreeReward*>(&_Step)) {
-      IAPManager::Instance()->OnClaimDailyReward();
     } else if (dynamic_cast<GoalStep_OpenMiniMap*>(&_Step)) {
       MapView::Instance()->OnClick();
     } else if (auto* kill = dynamic_cast<GoalStep_KillEnemy*>(&_Step)) {
