@@ -847,14 +847,4 @@ void IAPManager::EnableTutoArrowDailyRewardButton(bool _Enable) {
   if (ShopView* shop = m_ShopView.Get()) shop->EnableTutoArrowDailyRewardButton(_Enable);
 }
 
-bool IAPManager::IsShopViewVisible() const {
-  const ShopView* shop = m_ShopView.Get();
-  return shop && shop->IsVisible();
-}
-
-void IAPManager::ScrollToTop() {
-  // The daily reward heads the shop's list; the list's scroll bar starts there at 0.
-  if (ShopView* shop = m_ShopView.Get()) shop->SetScrollbarValue(0);
-}
-
 }  // namespace game

@@ -10,7 +10,6 @@
 #include "engine/routine/Routine.h"
 #include "engine/core/Signal.h"
 #include "game/ads/IShop.h"
-#include "game/ads/IShopFreeReward.h"
 #include "game/framework/GamePhase.h"
 #include "game/framework/SingletonMB.h"
 #include "game/framework/feedback/notifications/IDailyRewardSource.h"
@@ -45,7 +44,7 @@ class WaitingView;
 // transaction id are on storage before the store is told to finish it, and a transaction already
 // in the save is finished again without a second grant. A one-off pack already taken is never
 // given twice.
-class IAPManager : public SingletonMB<IAPManager>, public IShop, public IShopFreeReward, public IDailyRewardSource {
+class IAPManager : public SingletonMB<IAPManager>, public IShop, public IDailyRewardSource {
  public:
   static constexpr const char* c_NoAdPack = "NoAd";
   static constexpr const char* c_StarterPackPopUp = "StarterPack";
@@ -74,7 +73,8 @@ class IAPManager : public SingletonMB<IAPManager>, public IShop, public IShopFre
 
   eng::Signal<const IAPData&> onPackBought;
   eng::Signal<> onShopInitialized;
-  // onShopOpened and onDailyRewardClaimed come from IShopFreeReward.
+  eng::Signal<bool> onShopOpened;
+  eng::Signal<> onDailyRewardClaimed;
 
   static void BindFields(eng::Fields<IAPManager>& f);
 
@@ -118,13 +118,6 @@ class IAPManager : public SingletonMB<IAPManager>, public IShop, public IShopFre
   bool IsDailyRewardClaimable() const;
   // The free-reward mission's hint at the claim button.
   void EnableTutoArrowDailyRewardButton(bool _Enable);
-
-  // What the free-reward mission asks of the shop.
-  bool IsShopInitialized() const override { return m_Initialized; }
-  bool CanClaimDailyReward() const override { return IsDailyRewardClaimable(); }
-  bool IsShopViewVisible() const override;
-  void EnableDailyRewardArrow(bool _Enabled) override { EnableTutoArrowDailyRewardButton(_Enabled); }
-  void ScrollToTop() override;
 
   // The packs, for the views and checks.
   const IAPData_Single* GetLevelStarterPack() const { return m_LevelStarterPack; }
