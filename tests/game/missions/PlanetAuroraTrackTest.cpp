@@ -52,6 +52,8 @@
 #include "game/world/level/Level.h"
 #include "game/world/structures/Revivable_Teleporter.h"
 #include "game/world/workers/Revivable_HUBWorkerHouse.h"
+#include "game/world/workers/Revivable_Worker.h"
+#include "game/bonus/BonusManager.h"
 #include "tests/game/framework/GameTestSupport.h"
 
 namespace game {
@@ -156,9 +158,20 @@ TEST_P(PlanetAuroraTrackTest, EveryStepBeginsShowsItsTextAndEndsInOrderUpToTheTa
 
   std::string last;
   for (int frame = 0; frame < 60 * 60 * 20 && FSMManager::Instance()->CurrentPhase == GamePhase::GAME; ++frame) {
+    // Each repaired ship step opens the permanent-bonus choice: the player takes the free card and
+    // closes it, else the ship waits for ever.
+    if (BonusManager* bonuses = BonusManager::Instance(); bonuses && bonuses->IsPermaChoiceOpen()) {
+      if (!bonuses->GetPermaChoices().empty()) bonuses->OnPermaChoiceButton(*bonuses->GetPermaChoices().front());
+      bonuses->EndPermaBonusChoice();
+      Frame();
+      continue;
+    }
     GoalStep* step = level->GetCurrentGoal();
     if (!step && !ended.empty() && ended.back() == expected.back()) {
-      // Every step done and every worker rescued: the astronaut walks into the ship.
+      // Every step done: the ship also waits for the stranded workers no step asked for, whom a
+      // player rescues by growing their bubbles; then the astronaut walks into the ship.
+      for (Revivable_Worker* worker : level->GetObject().GetComponentsInChildren<Revivable_Worker>(true))
+        if (!worker->IsRevived()) worker->Revive(false);
       Player::Instance()->Teleport(level->m_SpaceshipTr->GetTransform().Position());
       Frame();
       continue;
